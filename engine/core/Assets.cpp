@@ -1,0 +1,42 @@
+#include "engine/core/Assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+void Assets::SetRoot(std::string r) {
+    root = std::move(r);
+    ClearCache();
+}
+
+std::string Assets::FullPath(const std::string& relative) const {
+    return (std::filesystem::path(root) / relative).string();
+}
+
+bool Assets::Exists(const std::string& relative) const { return std::filesystem::exists(FullPath(relative)); }
+
+const nlohmann::json* Assets::LoadJson(const std::string& relative, std::string* error) {
+    if (auto it = jsonCache.find(relative); it != jsonCache.end()) return &it->second;
+    std::ifstream in(FullPath(relative));
+    if (!in) {
+        if (error) *error = relative + ": file not found in " + root;
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded()) {
+        if (error) *error = relative + ": malformed JSON";
+        return nullptr;
+    }
+    return &(jsonCache[relative] = std::move(j));
+}
+
+void Assets::ClearCache() {
+    jsonCache.clear();
+    recordCache.clear();
+}
+
+}  // namespace eng

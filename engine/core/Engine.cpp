@@ -1,0 +1,97 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+thread_local Engine* current = nullptr;
+constexpr double kStepEpsilon = 1e-9;
+constexpr int kMaxStepsPerFrame = 50;
+}  // namespace
+
+Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), assets(config.assetDir) {
+    previous = current;
+    current = this;
+    app.platform = config.platform;
+    app.persistentDataPath = config.dataDir;
+    app.headless = config.headless;
+    random.Seed(config.seed);
+    if (config.loadProject && assets.Exists("project.json") && !project.Load(assets, &startupError)) Log::Error(startupError);
+    std::string err;
+    if (!prefs.Open(config.dataDir, &err)) {
+        startupError = err;
+        Log::Error(err);
+    }
+}
+
+Engine::~Engine() {
+    current = this;
+    world.DestroyEverything();
+    prefs.Commit();
+    current = previous;
+}
+
+Engine* Engine::Current() { return current; }
+void Engine::MakeCurrent() { current = this; }
+
+void Engine::Frame(double realSeconds) {
+    current = this;
+    time.frameCount += 1;
+    time.unscaledDeltaTime = realSeconds;
+    time.unscaledTime += realSeconds;
+    time.deltaTime = std::min(realSeconds, time.maximumDeltaTime) * time.timeScale;
+    time.time += time.deltaTime;
+
+    input.BeginFrame();
+    scenes.Update();
+    world.RunStarts();
+    for (auto& s : systems) s.second->PreUpdate();
+
+    fixedAccumulator += time.deltaTime;
+    time.inFixedStep = true;
+    for (int steps = 0; steps < kMaxStepsPerFrame && time.fixedDeltaTime > 0 &&
+                        fixedAccumulator + kStepEpsilon >= time.fixedDeltaTime; ++steps) {
+        double dt = time.fixedDeltaTime;
+        world.RunFixedUpdate();
+        for (auto& s : systems) s.second->FixedStep(dt);
+        time.fixedTime += dt;
+        fixedAccumulator -= dt;
+    }
+    if (fixedAccumulator < 0) fixedAccumulator = 0;
+    time.inFixedStep = false;
+
+    world.RunStarts();
+    world.RunUpdate();
+    for (auto& s : systems) s.second->Update();
+    world.RunInvokes();
+    world.RunRoutines();
+    world.RunLateUpdate();
+    for (auto& s : systems) s.second->LateUpdate();
+
+    world.FlushDestroyed();
+    scenes.EndFrame();
+    for (auto& s : systems) s.second->EndFrame();
+    prefs.Commit();
+}
+
+void Engine::RunFor(double seconds, double frameSeconds) {
+    double end = time.unscaledTime + seconds - frameSeconds * 0.5;
+    while (time.unscaledTime < end && !app.quitRequested) Frame(frameSeconds);
+}
+
+void Engine::SetFocus(bool focused) {
+    current = this;
+    app.isFocused = focused;
+    world.BroadcastApplicationFocus(focused);
+}
+
+void Engine::Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    current = this;
+    world.BroadcastApplicationQuit();
+    prefs.Commit();
+}
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+// Where an object is: local position, rotation and scale relative to its parent, and the world
+// values derived through the parent chain. World values are computed on demand, so a parent that
+// moves carries its children with no bookkeeping.
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner(owner) {}
+
+    GameObject* Owner() const { return owner; }
+    GameObject* Parent() const { return parent; }
+    const std::vector<GameObject*>& Children() const { return children; }
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    GameObject* GetChild(int i) const { return children.at(static_cast<size_t>(i)); }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    // Reparents; with worldPositionStays the world pose is kept, else the local one.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    bool IsChildOf(const GameObject* ancestor) const;
+
+    Vec3 GetLocalPosition() const { return localPosition; }
+    void SetLocalPosition(const Vec3& p) { localPosition = p; }
+    Quat GetLocalRotation() const { return localRotation; }
+    void SetLocalRotation(const Quat& q) { localRotation = glm::normalize(q); }
+    Vec3 GetLocalScale() const { return localScale; }
+    void SetLocalScale(const Vec3& s) { localScale = s; }
+    Vec3 GetLocalEulerAngles() const { return QuatToEuler(localRotation); }
+    void SetLocalEulerAngles(const Vec3& deg) { localRotation = EulerToQuat(deg); }
+
+    Vec3 GetPosition() const;
+    void SetPosition(const Vec3& p);
+    Quat GetRotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 GetEulerAngles() const { return QuatToEuler(GetRotation()); }
+    void SetEulerAngles(const Vec3& deg) { SetRotation(EulerToQuat(deg)); }
+    Vec3 GetLossyScale() const;
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 Forward() const { return GetRotation() * kForward; }
+    Vec3 Up() const { return GetRotation() * kUp; }
+    Vec3 Right() const { return GetRotation() * kRight; }
+
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const { return GetRotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(GetRotation()) * d; }
+
+    void Translate(const Vec3& delta, Space relativeTo = Space::Self);
+    void Rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const Vec3& axis, float degrees, Space relativeTo = Space::Self);
+    void LookAt(const Vec3& worldPoint, const Vec3& worldUp = kUp);
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner;
+    GameObject* parent = nullptr;
+    std::vector<GameObject*> children;
+    Vec3 localPosition{0, 0, 0};
+    Quat localRotation{1, 0, 0, 0};
+    Vec3 localScale{1, 1, 1};
+};
+
+}  // namespace eng
