@@ -1,0 +1,33 @@
+// RenderTarget: the frame is drawn into our own framebuffer (multisampled when the driver allows)
+// rather than the window's, so the finished image stays readable after Present() for
+// screenshots, and the offscreen driver behaves exactly like a real window.
+#pragma once
+
+#include "engine/render/Gl.h"
+
+namespace eng::render {
+
+class RenderTarget {
+ public:
+  RenderTarget() = default;
+  ~RenderTarget() { Release(); }
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  // (Re)creates the buffers when the size changed; false if the driver refused them.
+  bool Ensure(int width, int height, int samples);
+  void BindForDrawing() const;
+  // Resolves the drawn frame into the single-sampled buffer and leaves it bound for reading.
+  void Resolve() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  void Release();
+
+  int width_ = 0, height_ = 0, samples_ = 0;
+  GLuint drawFbo_ = 0, drawColour_ = 0, drawDepth_ = 0;  // multisampled (or plain when samples 0)
+  GLuint readFbo_ = 0, readColour_ = 0;                  // resolved image
+};
+
+}  // namespace eng::render

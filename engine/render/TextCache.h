@@ -1,0 +1,83 @@
+// TextCache: rasterises text with SDL2_ttf into GL textures and keeps them keyed by
+// (text, pixel size, outline width), so a label drawn every frame is rasterised once. The cache
+// is bounded: past its capacity the least recently used entries are dropped, but never one used
+// in the current frame (its texture may still be queued for drawing). Lookups of cached text do
+// not allocate.
+#pragma once
+
+#include "engine/render/Gl.h"
+#include "engine/render/Status.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng::render {
+
+class TextCache {
+ public:
+  // One rasterised text: a white fill texture (alpha = coverage) and, with an outline, a
+  // larger white outline texture to be drawn under it, offset by -outlinePx on both axes.
+  struct Entry {
+    GLuint fill = 0;
+    int width = 0, height = 0;
+    GLuint outline = 0;
+    int outlineWidth = 0, outlineHeight = 0;
+    int outlinePx = 0;
+    std::uint64_t lastUse = 0;
+  };
+
+  TextCache() = default;
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  Status Open(const std::string& fontPath, size_t capacity);
+  // Marks the start of a frame and trims entries left over from earlier frames.
+  void BeginFrame();
+  // nullptr for empty text or a rasterisation failure.
+  const Entry* Get(const std::string& text, int px, int outlinePx);
+
+  size_t Size() const { return entries_.size(); }
+  size_t Capacity() const { return capacity_; }
+  std::uint64_t Rasterisations() const { return rasterisations_; }
+
+ private:
+  struct KeyView {
+    std::string_view text;
+    int px;
+    int outline;
+  };
+  struct Key {
+    std::string text;
+    int px;
+    int outline;
+    operator KeyView() const { return {text, px, outline}; }
+  };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(const KeyView& k) const;
+    size_t operator()(const Key& k) const { return (*this)(KeyView(k)); }
+  };
+  struct Equal {
+    using is_transparent = void;
+    bool operator()(const KeyView& a, const KeyView& b) const {
+      return a.px == b.px && a.outline == b.outline && a.text == b.text;
+    }
+  };
+
+  bool Rasterise(const std::string& text, int px, int outlinePx, Entry& out);
+  void Trim();
+  static void Release(Entry& e);
+
+  TTF_Font* font_ = nullptr;
+  size_t capacity_ = 256;
+  std::uint64_t frame_ = 1;
+  std::uint64_t rasterisations_ = 0;
+  std::unordered_map<Key, Entry, Hash, Equal> entries_;
+};
+
+}  // namespace eng::render

@@ -1,0 +1,2 @@
+find_package(SDL2 REQUIRED)
+set(EXTRA_LINKS SDL2::SDL2)
