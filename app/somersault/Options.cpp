@@ -1,0 +1,77 @@
+#include "app/somersault/Options.h"
+
+#include <cstdlib>
+
+namespace somersault {
+
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0';
+}
+bool ParseU64(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-') return false;
+    char* end = nullptr;
+    out = std::strtoull(s.c_str(), &end, 10);
+    return *end == '\0';
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: somersault [--headless] [--data-dir DIR] [--scene NAME] [--seconds S] [--seed N]\n"
+           "                  [--platform desktop|android|ios] [--cohort NAME] [--script FILE]\n"
+           "                  [--trace FILE|-] [--dump-prefs] [--screenshot FILE --at S] [--autoplay]\n"
+           "                  [--assets DIR] [--verbose]\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/somersault";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/somersault";
+    return ".somersault";
+}
+
+std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--dump-prefs") o.dumpPrefs = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--data-dir" || a == "--scene" || a == "--seconds" || a == "--seed" || a == "--platform" ||
+                 a == "--cohort" || a == "--assets" || a == "--script" || a == "--trace" || a == "--screenshot" || a == "--at") {
+            if (!value(v) || v.empty()) return a + ": a value is missing";
+            if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--scene") o.scene = v;
+            else if (a == "--assets") o.assetDir = v;
+            else if (a == "--cohort") o.cohort = v;
+            else if (a == "--script") o.scriptFile = v;
+            else if (a == "--trace") o.traceFile = v;
+            else if (a == "--screenshot") o.screenshotFile = v;
+            else if (a == "--platform") {
+                if (v != "desktop" && v != "android" && v != "ios") return "--platform: expected desktop, android or ios, got '" + v + "'";
+                o.platform = v;
+            } else if (a == "--seconds" || a == "--at") {
+                double d = 0;
+                if (!ParseDouble(v, d) || d < 0) return a + ": expected a number of seconds, got '" + v + "'";
+                (a == "--seconds" ? o.seconds : o.screenshotAt) = d;
+            } else if (a == "--seed") {
+                if (!ParseU64(v, o.seed)) return "--seed: expected a whole number, got '" + v + "'";
+            }
+        } else {
+            return "unknown flag '" + a + "'";
+        }
+    }
+    if (!o.screenshotFile.empty() && !o.screenshotAt) return "--screenshot needs --at S";
+    if (o.screenshotAt && o.screenshotFile.empty()) return "--at needs --screenshot FILE";
+    return {};
+}
+
+}  // namespace somersault

@@ -1,0 +1,35 @@
+// Command-line options of the game executable. Parsing never touches the data folder; a bad
+// option yields a one-line message and exit code 2.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace somersault {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;  // empty: the user's data folder (XDG)
+    std::string assetDir;  // empty: the installed asset folder
+    std::string scene;    // empty: the boot scene (build index 0)
+    std::optional<double> seconds;
+    uint64_t seed = 1;
+    std::string platform = "desktop";
+    std::string cohort;
+    std::string scriptFile;
+    std::string traceFile;
+    bool dumpPrefs = false;
+    std::string screenshotFile;
+    std::optional<double> screenshotAt;
+    bool autoplay = false;
+    bool verbose = false;
+    bool help = false;
+};
+
+// Returns an empty string on success, else the problem.
+std::string ParseOptions(const std::vector<std::string>& args, Options& out);
+std::string DefaultDataDir();
+const char* UsageText();
+
+}  // namespace somersault

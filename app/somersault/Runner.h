@@ -1,0 +1,12 @@
+// One run of the game: builds the engine from the options, loads the first scene and runs
+// frames, headless at a fixed 1/60 s per frame (a run is a pure function of seed and input) or
+// in a window at real time.
+#pragma once
+#include "app/somersault/Options.h"
+
+namespace somersault {
+
+// Returns the process exit code: 0 done, 2 bad input (one line on stderr names the problem).
+int Run(const Options& options);
+
+}  // namespace somersault

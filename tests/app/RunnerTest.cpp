@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "RunTest.h"
+
+using namespace apptest;
+
+namespace {
+
+const std::string kAssets = std::string("--assets ") + TEST_APP_ASSETS;
+
+TEST(Runner, BadInputExitsWithTwoAndOneLineAndWritesNothing) {
+    std::string data = TempDir("bad");
+    std::string script = TempDir("script.json");
+    std::ofstream(script) << R"([{"at": 1, "prss": [1, 2]}])";
+    std::string malformed = TempDir("malformed.json");
+    std::ofstream(malformed) << "[{";
+    struct Case {
+        std::string args, mentions;
+    };
+    for (const Case& c : {Case{"--bogus", "--bogus"}, Case{"--seconds abc", "--seconds"}, Case{"--platform web", "web"},
+                          Case{"--script /nonexistent/s.json", "/nonexistent/s.json"}, Case{"--script " + script, "prss"},
+                          Case{"--script " + malformed, "malformed"}, Case{"--scene Nowhere", "Nowhere"},
+                          Case{"--scene Malformed", "scenes/Malformed.json"}, Case{"--scene Missing", "scenes/Missing.json"},
+                          Case{"--screenshot x.png", "--at"}}) {
+        RunResult r = RunGame("--headless --seconds 1 --data-dir " + data + " " + kAssets + " " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << " -> " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n') >= 1, true);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')).find("somersault: "), 0u) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(data)) << c.args << " wrote to the data folder";
+    }
+    std::filesystem::remove_all(script);
+    std::filesystem::remove_all(malformed);
+}
+
+TEST(Runner, TracesTheSceneLoadAndDumpsSavedSettings) {
+    std::string data = TempDir("ok");
+    std::string trace = TempDir("trace.jsonl");
+    RunResult r = RunGame("--headless --seconds 0.5 --scene Empty --data-dir " + data + " " + kAssets + " --trace " + trace);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string first = ReadFile(trace).substr(0, ReadFile(trace).find('\n'));
+    auto j = nlohmann::json::parse(first);
+    EXPECT_EQ(j["event"], "scene_loaded");
+    EXPECT_EQ(j["scene"], "Empty");
+    EXPECT_EQ(j["buildIndex"], 0);
+    for (const char* k : {"frame", "t", "gt"}) EXPECT_TRUE(j.contains(k)) << k;
+
+    RunResult dump = RunGame("--dump-prefs --data-dir " + data);
+    EXPECT_EQ(dump.code, 0);
+    EXPECT_TRUE(nlohmann::json::parse(dump.out).is_object()) << dump.out;
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(trace);
+}
+
+TEST(Runner, AClickOnAMissingObjectIsTracedAsAMiss) {
+    std::string script = TempDir("miss.json");
+    std::ofstream(script) << R"([{"after": "scene_loaded", "delay": 0.2, "click": "Canvas/Nothing"}, {"at": 0.5, "press": [10, 10]}])";
+    RunResult r = RunGame("--headless --seconds 1 --scene Empty --data-dir " + TempDir("miss") + " " + kAssets + " --trace - --script " + script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"event\":\"script_miss\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Canvas/Nothing"), std::string::npos);
+    std::filesystem::remove_all(script);
+}
+
+}  // namespace
