@@ -26,9 +26,12 @@ const nlohmann::json* Assets::LoadJson(const std::string& relative, std::string*
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = relative + ": malformed JSON";
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's message carries the line and column of the fault.
+        if (error) *error = relative + ": malformed JSON: " + e.what();
         return nullptr;
     }
     return &(jsonCache[relative] = std::move(j));
