@@ -1,12 +1,19 @@
 #include "app/somersault/Runner.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <iostream>
 
 #include "app/somersault/Modules.h"
 #include "app/somersault/ScriptPlayer.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/view/WindowHost.h"
+#include "game/publisher/Halyard.h"
 
 namespace somersault {
 
@@ -22,6 +29,72 @@ int DumpPrefs(const std::string& dataDir) {
     std::string err;
     if (!prefs.OpenReadOnly(dataDir, &err)) return BadInput(err);
     std::cout << prefs.ToJson().dump() << std::endl;
+    return 0;
+}
+
+// The UI overlay joins every drawn frame.
+void AttachUiDrawing(eng::Engine& engine, eng::WindowHost& host) {
+    eng::UiSystem* ui = engine.GetSystem<eng::UiSystem>();
+    if (!ui) return;
+    eng::FrameBuilder* builder = &host.Builder();
+    builder->extraBuilders.push_back([&engine, ui, builder](eng::render::FrameDesc& f) {
+        float k = builder->windowPixelsPerScreenPixel;
+        ui->BuildDraws(f.ui, static_cast<int>(engine.app.screenWidth * k), static_cast<int>(engine.app.screenHeight * k));
+    });
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+// Fixed 1/60 s frames, so a run is a pure function of its seed and input.
+int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void()>& beforeFrame) {
+    const double frame = 1.0 / 60.0;
+    double end = o.seconds.value_or(10.0) - frame * 0.5;
+    bool shotDone = !o.screenshotAt;
+    while (engine.time.unscaledTime < end && !engine.app.quitRequested) {
+        beforeFrame();
+        engine.Frame(frame);
+        if (!shotDone && engine.time.unscaledTime + frame * 0.5 >= *o.screenshotAt) {
+            shotDone = true;
+            eng::WindowHost shot;
+            std::string err;
+            eng::render::Status st = shot.Open(engine, eng::WindowHostOptions::Headless(engine));
+            AttachUiDrawing(engine, shot);
+            if (!st.ok || !shot.RenderScreenshot(engine, o.screenshotFile, &err)) {
+                std::fprintf(stderr, "somersault: %s: %s\n", o.screenshotFile.c_str(), st.ok ? err.c_str() : st.message.c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// Real time, at most 0.1 s per frame (a stall or a drag of the window), capped at the target rate.
+int RunWindowed(eng::Engine& engine, eng::WindowHost& window, const Options& o, const std::function<void()>& beforeFrame) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool shotDone = !o.screenshotAt;
+    double end = o.seconds.value_or(1e300);
+    while (!engine.app.quitRequested && engine.time.unscaledTime < end) {
+        window.PumpEvents(engine);
+        auto now = Clock::now();
+        double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+        beforeFrame();
+        engine.Frame(dt);
+        window.Render(engine);
+        if (!shotDone && engine.time.unscaledTime >= *o.screenshotAt) {
+            shotDone = true;
+            std::string err;
+            if (!window.Screenshot(o.screenshotFile, &err)) std::fprintf(stderr, "somersault: %s\n", err.c_str());
+        }
+        window.Present();
+        int fps = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+    }
     return 0;
 }
 
@@ -55,19 +128,30 @@ int Run(const Options& o) {
     if (!o.traceFile.empty() && !engine.trace.Open(o.traceFile, &err)) return BadInput(err);
 
     InstallSystems(engine);
+    if (!o.cohort.empty()) Halyard::SetCohortOverride(o.cohort);
     script.Attach(engine);
+    if (auto* ui = engine.GetSystem<eng::UiSystem>())
+        script.clickPoint = [ui](eng::GameObject* go) { return ui->ClickPoint(go); };
+
+    // A window when asked for one and a display exists; otherwise the same game headless.
+    eng::WindowHost window;
+    bool windowed = false;
+    if (!o.headless && HasDisplay()) {
+        eng::render::Status st = window.Open(engine);
+        if (st.ok) {
+            windowed = true;
+            AttachUiDrawing(engine, window);
+        }
+        else std::fprintf(stderr, "somersault: no window (%s); running headless\n", st.message.c_str());
+    }
+    engine.app.headless = !windowed;
     if (!engine.scenes.LoadSceneNow(*first, &err)) return BadInput(err);
 
-    const double frame = 1.0 / 60.0;
-    double seconds = o.seconds.value_or(o.headless ? 10.0 : 1e12);
-    double end = seconds - frame * 0.5;
-    while (engine.time.unscaledTime < end && !engine.app.quitRequested) {
-        script.Tick();
-        engine.Frame(frame);
-    }
+    auto beforeFrame = [&] { script.Tick(); };
+    int code = windowed ? RunWindowed(engine, window, o, beforeFrame) : RunHeadless(engine, o, beforeFrame);
     engine.Shutdown();
     engine.trace.Close();
-    return 0;
+    return code;
 }
 
 }  // namespace somersault

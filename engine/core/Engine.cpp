@@ -6,12 +6,13 @@ namespace eng {
 
 namespace {
 thread_local Engine* current = nullptr;
+thread_local std::vector<Engine*> live;  // engines of this thread, oldest first
 constexpr double kStepEpsilon = 1e-9;
 constexpr int kMaxStepsPerFrame = 50;
 }  // namespace
 
 Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), assets(config.assetDir) {
-    previous = current;
+    live.push_back(this);
     current = this;
     app.platform = config.platform;
     app.persistentDataPath = config.dataDir;
@@ -26,10 +27,13 @@ Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), assets(config.assetDi
 }
 
 Engine::~Engine() {
+    Engine* wasCurrent = current;
     current = this;
     world.DestroyEverything();
     prefs.Commit();
-    current = previous;
+    // Engines may die in any order; the current one stays current, or the newest left takes over.
+    std::erase(live, this);
+    current = wasCurrent != this ? wasCurrent : (live.empty() ? nullptr : live.back());
 }
 
 Engine* Engine::Current() { return current; }
@@ -46,7 +50,7 @@ void Engine::Frame(double realSeconds) {
     input.BeginFrame();
     scenes.Update();
     world.RunStarts();
-    for (auto& s : systems) s.second->PreUpdate();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->PreUpdate();
 
     fixedAccumulator += time.deltaTime;
     time.inFixedStep = true;
@@ -54,7 +58,7 @@ void Engine::Frame(double realSeconds) {
                         fixedAccumulator + kStepEpsilon >= time.fixedDeltaTime; ++steps) {
         double dt = time.fixedDeltaTime;
         world.RunFixedUpdate();
-        for (auto& s : systems) s.second->FixedStep(dt);
+        for (size_t i = 0; i < systems.size(); ++i) systems[i].second->FixedStep(dt);
         time.fixedTime += dt;
         fixedAccumulator -= dt;
     }
@@ -63,15 +67,15 @@ void Engine::Frame(double realSeconds) {
 
     world.RunStarts();
     world.RunUpdate();
-    for (auto& s : systems) s.second->Update();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->Update();
     world.RunInvokes();
     world.RunRoutines();
     world.RunLateUpdate();
-    for (auto& s : systems) s.second->LateUpdate();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->LateUpdate();
 
     world.FlushDestroyed();
     scenes.EndFrame();
-    for (auto& s : systems) s.second->EndFrame();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i].second->EndFrame();
     prefs.Commit();
 }
 

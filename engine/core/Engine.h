@@ -102,7 +102,6 @@ public:
 private:
     double fixedAccumulator = 0;
     bool shutDown = false;
-    Engine* previous = nullptr;
 };
 
 }  // namespace eng

@@ -21,6 +21,7 @@ public:
     int TouchCount() const { return held ? 1 : 0; }
     bool GetKeyDown(std::string_view key) const;
     bool AnyKeyDown() const { return !keysDown.empty(); }
+    const std::vector<std::string>& KeysDown() const { return keysDown; }  // in the order pressed
 
     void QueuePointerDown(Vec2 pos);
     void QueuePointerUp(Vec2 pos);

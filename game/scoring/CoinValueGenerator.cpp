@@ -1,5 +1,7 @@
 #include "game/scoring/CoinValueGenerator.h"
 
+#include "game/core/LevelManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -115,7 +117,10 @@ const CoinAmount& LevelFactor(int levelCounter)
 
 CoinStruct CoinValueGenerator::GenerateCoinAmount(const CoinAmount& currentValue)
 {
-    return GenerateCoinAmount(currentValue, levelCounterSource ? levelCounterSource() : 0);
+    if (levelCounterSource) return GenerateCoinAmount(currentValue, levelCounterSource());
+    // Rewards scale by the levels played, as the live level flow counts them.
+    LevelManager* lm = LevelManager::instance();
+    return GenerateCoinAmount(currentValue, lm ? lm->fakeLevelCounter : 0);
 }
 
 CoinStruct CoinValueGenerator::GenerateCoinAmount(const CoinAmount& currentValue, int levelCounter)

@@ -6,7 +6,7 @@
 // amount together with its text. Everything is static; the fields are shared settings.
 #pragma once
 
-#include "game/scoring/CoinAmount.h"
+#include "game/core/CoinAmount.h"
 
 #include <functional>
 #include <string>
@@ -46,9 +46,9 @@ public:
     static inline std::string normaSuffixes = "KKMBTqQsSOnDU";
     // Letters of the names used from step 13 on.
     static inline std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    // Supplies the displayed level counter to the one-argument GenerateCoinAmount; level flow
-    // installs its own. An empty function counts as level 0.
-    static inline std::function<int()> levelCounterSource = [] { return 0; };
+    // Replaces the live level flow's counter for the one-argument GenerateCoinAmount (tests and
+    // tools); when empty, the live LevelManager's fakeLevelCounter is used, or 0 without one.
+    static inline std::function<int()> levelCounterSource;
 
     // Level-scaled reward for the current level counter.
     static CoinStruct GenerateCoinAmount(const CoinAmount& currentValue);

@@ -1,4 +1,4 @@
-#include "game/scoring/CoinAmount.h"
+#include "game/core/CoinAmount.h"
 
 #include <cstring>
 

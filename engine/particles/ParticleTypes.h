@@ -1,0 +1,6 @@
+// Registers the particle module's component types with reflection.
+#pragma once
+
+namespace eng {
+void RegisterParticleTypes();
+}

@@ -1,0 +1,47 @@
+// A text label laid out in its rectangle: aligned left, centre or right and top, middle or
+// bottom, and wrapped at word boundaries to the rectangle's width when wrapping is on (explicit
+// "\n" always breaks). The drawn colour is color times faceColor; outline and glow colours
+// are kept for effects that cycle them (the renderer draws the outline, glow is model only).
+// fontSize and outlineWidth are in reference pixels and fractions of the font size.
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+enum class TextHAlign { Left, Centre, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+class Text : public Graphic {
+    ENG_COMPONENT(Text, Graphic)
+public:
+    std::string text;
+    float fontSize = 36;
+    TextHAlign horizontalAlignment = TextHAlign::Centre;
+    TextVAlign verticalAlignment = TextVAlign::Middle;
+    bool wrapping = true;
+    float lineSpacing = 1.2f;  // line height as a multiple of fontSize
+    Color faceColor{1, 1, 1, 1};
+    Color outlineColor{0, 0, 0, 1};
+    float outlineWidth = 0;  // fraction of fontSize; 0: none
+    Color glowColor{0, 0, 0, 0};
+
+    static void Reflect(TypeBuilder<Text>& t) {
+        t.Field("text", &Text::text)
+            .Field("fontSize", &Text::fontSize)
+            .Field("horizontalAlignment", &Text::horizontalAlignment)
+            .Field("verticalAlignment", &Text::verticalAlignment)
+            .Field("wrapping", &Text::wrapping)
+            .Field("lineSpacing", &Text::lineSpacing)
+            .Field("faceColor", &Text::faceColor)
+            .Field("outlineColor", &Text::outlineColor)
+            .Field("outlineWidth", &Text::outlineWidth)
+            .Field("glowColor", &Text::glowColor);
+    }
+};
+
+}  // namespace eng
+
+ENG_ENUM(eng::TextHAlign, {{"Left", 0}, {"Centre", 1}, {"Right", 2}})
+ENG_ENUM(eng::TextVAlign, {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}})

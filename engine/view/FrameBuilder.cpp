@@ -1,0 +1,153 @@
+#include "engine/view/FrameBuilder.h"
+
+#include <utility>
+
+#include "engine/render/Renderer.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Light.h"
+#include "engine/view/MeshRenderer.h"
+#include "engine/view/TextMesh.h"
+
+namespace eng {
+namespace {
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+render::MeshKind ToRender(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Box: return render::MeshKind::Box;
+        case MeshKind::Sphere: return render::MeshKind::Sphere;
+        case MeshKind::Capsule: return render::MeshKind::Capsule;
+        case MeshKind::Cylinder: return render::MeshKind::Cylinder;
+        case MeshKind::Plane: return render::MeshKind::Plane;
+        case MeshKind::Model: return render::MeshKind::Model;
+    }
+    return render::MeshKind::Box;
+}
+
+// The heap buffers of last frame's texts go back to a pool (in reverse, so item i gets its own
+// buffer back next frame) before the list is emptied, and new items take them again.
+template <class T>
+void Harvest(std::vector<T>& list, std::vector<std::string>& pool) {
+    const size_t inline_ = std::string().capacity();
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i].text.capacity() > inline_) pool.push_back(std::move(list[i].text));
+    list.clear();
+}
+
+template <class T>
+T& Fresh(std::vector<T>& list, std::vector<std::string>& pool) {
+    T& item = list.emplace_back();
+    if (!pool.empty()) {
+        item.text = std::move(pool.back());
+        item.text.clear();
+        pool.pop_back();
+    }
+    return item;
+}
+
+}  // namespace
+
+render::UiDraw& FrameBuilder::AddUi(render::FrameDesc& frame) { return Fresh(frame.ui, uiTexts); }
+render::Text3DDraw& FrameBuilder::AddText3D(render::FrameDesc& frame) { return Fresh(frame.texts3d, labelTexts); }
+
+glm::vec2 FrameBuilder::ScreenToUi(const Engine& engine, Vec2 screen) const {
+    const float k = windowPixelsPerScreenPixel;
+    return {screen.x * k, (static_cast<float>(engine.app.screenHeight) - screen.y) * k};
+}
+
+void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
+    frame.meshes.clear();
+    frame.particles.clear();
+    Harvest(frame.ui, uiTexts);
+    Harvest(frame.texts3d, labelTexts);
+
+    const TypeInfo& cameraType = TypeOf<Camera>();
+    const TypeInfo& lightType = TypeOf<Light>();
+    const TypeInfo& meshType = TypeOf<MeshRenderer>();
+    const TypeInfo& textType = TypeOf<TextMesh>();
+    const Camera* main = nullptr;
+    bool mainTagged = false;
+    const Light* light = nullptr;
+
+    // One pass over the world; the exact-type checks walk only the short base chains.
+    for (Component* c : engine.world.AllComponents()) {
+        const TypeInfo& type = c->GetTypeInfo();
+        if (type.IsA(meshType)) {
+            auto* r = static_cast<MeshRenderer*>(c);
+            if (!r->IsActiveAndEnabled()) continue;
+            render::MeshDraw& d = frame.meshes.emplace_back();
+            d.kind = ToRender(r->mesh);
+            d.model = r->transform().LocalToWorldMatrix();
+            d.colour = r->color.ToVec4();
+            if (!r->texture.empty()) d.textureId = TextureId(engine, r->texture);
+            if (r->mesh == MeshKind::Model) {
+                d.modelId = r->model.empty() ? -1 : ModelId(engine, r->model);
+                if (d.modelId < 0) frame.meshes.pop_back();
+            }
+        } else if (type.IsA(textType)) {
+            auto* t = static_cast<TextMesh*>(c);
+            if (!t->IsActiveAndEnabled() || t->text.empty()) continue;
+            render::Text3DDraw& d = AddText3D(frame);
+            d.position = t->transform().GetPosition();
+            d.text = t->text;  // kept buffer: no allocation once it is long enough
+            d.height = t->WorldHeight();
+            d.colour = t->color.ToVec4();
+        } else if (type.IsA(cameraType)) {
+            auto* cam = static_cast<Camera*>(c);
+            if (mainTagged || !cam->IsActiveAndEnabled() || cam->IsDestroyRequested()) continue;
+            bool tagged = cam->gameObject->CompareTag("MainCamera");
+            if (!main || tagged) {
+                main = cam;
+                mainTagged = tagged;
+            }
+        } else if (!light && type.IsA(lightType)) {
+            auto* l = static_cast<Light*>(c);
+            if (l->IsActiveAndEnabled()) light = l;
+        }
+    }
+
+    if (main) {
+        frame.camera.position = main->transform().GetPosition();
+        frame.camera.rotation = main->transform().GetRotation();
+        frame.camera.fovDeg = main->fieldOfView;
+        frame.camera.nearPlane = main->nearClipPlane;
+        frame.camera.farPlane = main->farClipPlane;
+        frame.clearColour = main->backgroundColor.ToVec4();
+    } else {
+        frame.camera = render::CameraDesc{};
+        frame.clearColour = render::FrameDesc{}.clearColour;
+    }
+    if (light) {
+        frame.light.direction = light->transform().Forward();
+        frame.light.colour = Rgb(light->color);
+        frame.light.intensity = light->intensity;
+        frame.light.ambient = Rgb(light->ambientColor);
+    } else {
+        frame.light = render::LightDesc{};
+    }
+
+    for (Hook& hook : extraBuilders)
+        if (hook) hook(frame);
+}
+
+int FrameBuilder::TextureId(Engine& engine, const std::string& path) { return LoadCached(engine, textures, path, false); }
+int FrameBuilder::ModelId(Engine& engine, const std::string& path) { return LoadCached(engine, models, path, true); }
+
+void FrameBuilder::ForgetAssets() {
+    textures.clear();
+    models.clear();
+}
+
+int FrameBuilder::LoadCached(Engine& engine, std::unordered_map<std::string, int>& cache, const std::string& path, bool model) {
+    if (!renderer) return -1;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::string error;
+    const std::string full = engine.assets.FullPath(path);
+    int id = model ? renderer->LoadModelOBJ(full, &error) : renderer->LoadTexturePNG(full, &error);
+    if (id < 0) Log::Warning(std::string(model ? "model '" : "texture '") + path + "' does not load: " + error);
+    cache.emplace(path, id);
+    return id;
+}
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#include "game/core/GoToLevel.h"
+
+#include <charconv>
+
+#include "game/core/LevelManager.h"
+#include "game/core/UiBridge.h"
+
+std::optional<int> GoToLevel::ParseLevel(const std::string& text) {
+    size_t b = text.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::nullopt;
+    size_t e = text.find_last_not_of(" \t\r\n") + 1;
+    const char* first = text.data() + b;
+    const char* last = text.data() + e;
+    if (*first == '+') ++first;  // from_chars takes '-' but not '+'
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || first == last) return std::nullopt;
+    return value;
+}
+
+void GoToLevel::GoToLevelButton() {
+    std::string text = inputText;
+    UiBridge::ReadInput(inputLevel.Get(), text);
+    std::optional<int> level = ParseLevel(text);
+    if (!level) return;
+    if (LevelManager* lm = LevelManager::instance()) lm->LoadLevelAtIdx(*level);
+}

@@ -1,0 +1,38 @@
+// The boot screen's loader. It waits for the publisher services, reads the remote settings
+// record, and loads the first scene asynchronously: the gender choice on iOS when no gender is
+// saved, the tutorial video for a new player in the onboarding cohort elsewhere, otherwise the
+// level named by level flow. The loaded scene is held at 90% until the services are ready, and
+// the loading text shows the progress in percent. It survives scene loads.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "game/core/SingletonMB.h"
+#include "game/publisher/RemoteRecords.h"
+
+class MainMenu : public SingletonMB<MainMenu> {
+    ENG_COMPONENT(MainMenu, SingletonMB<MainMenu>)
+public:
+    bool bDeleteSaves = false;
+    std::shared_ptr<eng::AsyncOperation> loadSceneOperation;
+    eng::Handle<eng::Component> loadingText;
+    bool vsDone = false;
+    std::string shownLoadingText;  // what the loading text shows
+
+    // The remote settings record read at start-up (defaults until then).
+    static BackflipConfig& config();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    static void Reflect(eng::TypeBuilder<MainMenu>& t) {
+        t.Field("bDeleteSaves", &MainMenu::bDeleteSaves).Field("loadingText", &MainMenu::loadingText);
+    }
+
+private:
+    void OnServicesReady();
+    eng::Routine ActivateWhenReady();
+    int lastPercent = -1;
+};

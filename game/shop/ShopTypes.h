@@ -1,0 +1,6 @@
+// Registers the catalogue records with reflection.
+#pragma once
+
+namespace game {
+void RegisterShopTypes();
+}

@@ -1,0 +1,84 @@
+// Stepping a running scene must not allocate: contact lists, event snapshots and query results
+// reuse their buffers. Bullet allocates through its own malloc-based allocator, outside this
+// count; what is counted is our code.
+// GCC pairs the replaced operator new with the library's inlined deletes and warns about a
+// mismatch that is not there: both sides here go through malloc and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "PhysicsFixture.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+void* Counted(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Counted(size); }
+void* operator new[](std::size_t size) { return Counted(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Counted(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+using namespace test;
+
+namespace {
+
+// Counts contact events and probes the floor every step, as foot detectors do.
+class Prober : public Component {
+    ENG_COMPONENT(Prober, Component)
+public:
+    int events = 0;
+    std::vector<Collider*> overlaps;
+    void FixedUpdate() override {
+        RaycastHit hit;
+        if (Physics::Raycast(transform().GetPosition(), Vec3(0, -1, 0), 2, Layers::kEverything, hit)) ++events;
+        Physics::SphereCast(transform().GetPosition(), 0.05f, Vec3(0, -1, 0), hit, 2);
+        Physics::OverlapBox(transform().GetPosition(), Vec3(0.5f), Quat(1, 0, 0, 0), Layers::kEverything, overlaps);
+    }
+    void OnTriggerStay(Collider&) override { ++events; }
+    void OnCollisionStay(const Collision& c) override { events += c.contactCount(); }
+};
+
+TEST_F(PhysicsTest, SteadyStepsDoNotAllocate) {
+    Floor();
+    GameObject* zone = Box("Zone", Vec3(0, 0.5f, 0), Vec3(3, 1, 3), 0);
+    zone->GetComponent<Collider>()->isTrigger = true;
+    GameObject* base = Box("Base", Vec3(0, 0.2f, 0), Vec3(0.6f, 0.4f, 0.6f), 5);
+    GameObject* arm = Box("Arm", Vec3(0, 0.7f, 0), Vec3(0.1f, 0.6f, 0.1f), 1);
+    auto* h = arm->AddComponent<HingeJoint>();
+    h->connectedBody = base->GetComponent<Rigidbody>();
+    h->anchor = Vec3(0, -0.3f, 0);
+    h->useSpring = true;
+    h->spring = {500, 1, 20};
+    auto* prober = base->AddComponent<Prober>();
+    Steps(StepsFor(1));
+    counting = true;
+    for (int i = 0; i < 100; ++i) {
+        h->spring.targetPosition = i % 20 < 10 ? 20.0f : -20.0f;  // keeps everything awake
+        Steps(1);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_GT(prober->events, 100);
+}
+
+}  // namespace
