@@ -11,6 +11,7 @@
 #include "app/somersault/Modules.h"
 #include "app/somersault/ScriptPlayer.h"
 #include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/WindowHost.h"
 #include "game/publisher/Halyard.h"
@@ -32,14 +33,41 @@ int DumpPrefs(const std::string& dataDir) {
     return 0;
 }
 
-// The UI overlay joins every drawn frame.
-void AttachUiDrawing(eng::Engine& engine, eng::WindowHost& host) {
-    eng::UiSystem* ui = engine.GetSystem<eng::UiSystem>();
-    if (!ui) return;
+// Particles, the UI overlay and the simulated ad's panel join every drawn frame.
+void AttachOverlays(eng::Engine& engine, eng::WindowHost& host) {
     eng::FrameBuilder* builder = &host.Builder();
-    builder->extraBuilders.push_back([&engine, ui, builder](eng::render::FrameDesc& f) {
+    builder->extraBuilders.push_back([&engine](eng::render::FrameDesc& f) {
+        static std::vector<eng::ParticleVertex> scratch;
+        for (eng::Component* c : engine.world.AllComponents()) {
+            auto* ps = dynamic_cast<eng::ParticleSystem*>(c);
+            if (!ps || !ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
+            scratch.resize(static_cast<size_t>(ps->ParticleCount()));
+            int n = ps->GetParticles(scratch);
+            for (int i = 0; i < n; ++i) f.particles.push_back({scratch[static_cast<size_t>(i)].position, scratch[static_cast<size_t>(i)].size, scratch[static_cast<size_t>(i)].color.ToVec4()});
+        }
+    });
+    eng::UiSystem* ui = engine.GetSystem<eng::UiSystem>();
+    if (ui)
+        builder->extraBuilders.push_back([&engine, ui, builder](eng::render::FrameDesc& f) {
+            float k = builder->windowPixelsPerScreenPixel;
+            ui->BuildDraws(f.ui, static_cast<int>(engine.app.screenWidth * k), static_cast<int>(engine.app.screenHeight * k));
+        });
+    builder->extraBuilders.push_back([&engine, builder](eng::render::FrameDesc& f) {
+        if (!Halyard::IsAdShowing()) return;
         float k = builder->windowPixelsPerScreenPixel;
-        ui->BuildDraws(f.ui, static_cast<int>(engine.app.screenWidth * k), static_cast<int>(engine.app.screenHeight * k));
+        glm::vec2 size(engine.app.screenWidth * k, engine.app.screenHeight * k);
+        eng::render::UiDraw& panel = builder->AddUi(f);
+        panel.kind = eng::render::UiKind::Rect;
+        panel.centre = size * 0.5f;
+        panel.size = size;
+        panel.colour = {0.08f, 0.08f, 0.1f, 1};
+        eng::render::UiDraw& label = builder->AddUi(f);
+        label.kind = eng::render::UiKind::Text;
+        label.text = "Ad";
+        label.centre = size * 0.5f;
+        label.size = {size.x, size.y * 0.2f};
+        label.fontPx = size.y * 0.08f;
+        label.colour = {1, 1, 1, 1};
     });
 }
 
@@ -62,7 +90,7 @@ int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void(
             eng::WindowHost shot;
             std::string err;
             eng::render::Status st = shot.Open(engine, eng::WindowHostOptions::Headless(engine));
-            AttachUiDrawing(engine, shot);
+            AttachOverlays(engine, shot);
             if (!st.ok || !shot.RenderScreenshot(engine, o.screenshotFile, &err)) {
                 std::fprintf(stderr, "somersault: %s: %s\n", o.screenshotFile.c_str(), st.ok ? err.c_str() : st.message.c_str());
                 return 1;
@@ -140,7 +168,7 @@ int Run(const Options& o) {
         eng::render::Status st = window.Open(engine);
         if (st.ok) {
             windowed = true;
-            AttachUiDrawing(engine, window);
+            AttachOverlays(engine, window);
         }
         else std::fprintf(stderr, "somersault: no window (%s); running headless\n", st.message.c_str());
     }

@@ -64,3 +64,26 @@ TEST(Runner, AClickOnAMissingObjectIsTracedAsAMiss) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Runner, TheSameSeedAndScriptGiveAByteIdenticalTrace) {
+    std::string script = TempDir("same.json");
+    std::ofstream(script) << R"([{"at": 0.5, "press": [540, 900]}, {"at": 0.9, "release": [540, 900]}, {"at": 1.2, "key": "space"}])";
+    auto trace = [&](int seed, const std::string& name) {
+        std::string file = TempDir(name);
+        RunResult r = RunGame("--headless --scene Demo --seconds 3 --seed " + std::to_string(seed) + " --data-dir " + TempDir("d" + name) +
+                              " --script " + script + " --trace " + file);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::string text = ReadFile(file);
+        std::filesystem::remove_all(file);
+        return text;
+    };
+    std::string a = trace(7, "a"), b = trace(7, "b"), c = trace(8, "c");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c) << "the seed drives the random draws";
+    std::filesystem::remove_all(script);
+}
+
+}  // namespace
