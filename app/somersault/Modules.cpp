@@ -15,6 +15,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/ViewTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/player/PlayerTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/shop/ShopTypes.h"
 
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
     game::RegisterPublisherTypes();
     game::RegisterShopTypes();
     game::RegisterCoreTypes();
+    game::RegisterPlayerTypes();
     demo::RegisterDemoTypes();
 }
 

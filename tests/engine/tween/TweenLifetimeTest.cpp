@@ -1,25 +1,9 @@
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 
 #include "TweenFixture.h"
 #include "engine/core/Log.h"
 
-// Counts heap allocations of this thread, to pin that running tweens allocate nothing per frame.
-namespace {
-thread_local long allocations = 0;
-}
-// The replacements pair malloc with free; GCC cannot see that through the operators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace tweentest {
 namespace {
@@ -193,9 +177,11 @@ TEST_F(TweenLifetime, RunningTweensAllocateNothingPerFrame) {
     };
     run();
     Step(1.0 / 60, 30);  // warm up: pool and lists reach their size
-    long before = allocations;
+    allocations = 0;
+    counting = true;
     for (int i = 0; i < 300; ++i) tweens.Update();
-    EXPECT_EQ(allocations, before);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
 }
 
 }  // namespace

@@ -1,20 +1,11 @@
-// A game engine for foundation tests: the real asset folder and scene list, a fresh data
-// folder per case (deleted afterwards), the game's types registered, and helpers to run the
-// boot scene the way the headless runner does.
+// The foundations' engine: the game's lower layers registered (view, publisher, shop, core) and
+// the core services installed.
 #pragma once
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <random>
-#include <string>
-
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/view/ViewTypes.h"
 #include "game/core/CoreTypes.h"
-#include "game/publisher/Halyard.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/shop/ShopTypes.h"
+#include "support/EngineKit.h"
 
 namespace kit {
 
@@ -25,43 +16,9 @@ inline void RegisterAll() {
     game::RegisterCoreTypes();
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("somersault-found-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string Str() const { return path.string(); }
-    std::filesystem::path path;
-};
-
 inline std::unique_ptr<eng::Engine> MakeEngine(const std::string& dataDir, eng::Platform platform = eng::Platform::Desktop,
                                                std::optional<std::string> cohort = std::nullopt) {
-    RegisterAll();
-    eng::EngineConfig cfg;
-    cfg.dataDir = dataDir;
-    cfg.platform = platform;
-    auto engine = std::make_unique<eng::Engine>(cfg);
-    game::InstallCoreServices(*engine);
-    if (cohort) Halyard::SetCohortOverride(*cohort);
-    return engine;
-}
-
-// Loads the boot scene (build index 0) at once, as the runner does before its first frame.
-inline bool LoadBoot(eng::Engine& engine) {
-    const eng::SceneInfo* boot = engine.scenes.At(0);
-    return boot && engine.scenes.LoadSceneNow(*boot);
-}
-
-inline void RunFrames(eng::Engine& engine, int frames) {
-    for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60.0);
+    return MakeEngineWith(RegisterAll, game::InstallCoreServices, dataDir, platform, cohort);
 }
 
 }  // namespace kit

@@ -1,0 +1,147 @@
+#include "game/player/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "game/player/QX_Controller.h"
+#include "game/player/RagdollProbe.h"
+
+AutoPlayer::AutoPlayer(eng::Engine& e) : AutoPlayer(e, Settings{}) {}
+
+AutoPlayer::AutoPlayer(eng::Engine& e, Settings s) : engine(e), settings(s) {}
+
+eng::Vec2 AutoPlayer::PressPoint() const {
+    if (hasPressPoint) return pressPoint;
+    auto w = static_cast<float>(engine.app.screenWidth), h = static_cast<float>(engine.app.screenHeight);
+    // The middle of the part of the screen that counts both before and after the start.
+    eng::Vec2 lo{0, 0}, hi{1, 1};
+    if (QX_Controller* qx = QX_Controller::Instance()) {
+        for (const auto* rects : {&qx->inputArea, &qx->playingArea})
+            if (!rects->empty()) {
+                lo = glm::max(lo, rects->front().min);
+                hi = glm::min(hi, rects->front().max);
+            }
+    }
+    if (hi.x < lo.x || hi.y < lo.y) hi = lo;
+    return {(lo.x + hi.x) * 0.5f * w, (lo.y + hi.y) * 0.5f * h};
+}
+
+bool AutoPlayer::FindBody() {
+    QX_Controller* qx = QX_Controller::Instance();
+    if (!qx || !qx->helper || !qx->legsManager) return false;
+    LegsManager* legs = qx->legsManager.Get();
+    if (!legs->leg1 || !legs->leg2) return false;
+    torso = qx->helper->gameObject;
+    leftFoot = legs->leg1->gameObject;
+    rightFoot = legs->leg2->gameObject;
+    return true;
+}
+
+void AutoPlayer::Press() {
+    engine.input.QueuePointerDown(PressPoint());
+    holding = true;
+}
+
+void AutoPlayer::Release() {
+    engine.input.QueuePointerUp(PressPoint());
+    holding = false;
+}
+
+float AutoPlayer::Tilt() const { return torso ? RagdollProbe::Tilt(torso->transform.Up()) : 0; }
+
+float AutoPlayer::LowestFoot() const {
+    float a = leftFoot ? RagdollProbe::HeightOverFloor(leftFoot->transform.GetPosition()) : 1e9f;
+    float b = rightFoot ? RagdollProbe::HeightOverFloor(rightFoot->transform.GetPosition()) : 1e9f;
+    return std::min(a, b);
+}
+
+void AutoPlayer::Tick() {
+    double now = engine.time.time;
+    if (!torso || !leftFoot || !rightFoot) {
+        // A new scene (first load, restart or death reload): start over with the finger up.
+        if (phase != Phase::findBody) {
+            phase = Phase::findBody;
+            holding = false;
+            inAir = false;
+        }
+        if (!FindBody()) return;
+        phase = Phase::waitStart;
+        phaseStart = now;
+        restHeight = LowestFoot();
+        return;
+    }
+    auto enter = [&](Phase p) {
+        phase = p;
+        phaseStart = now;
+    };
+    double inPhase = now - phaseStart;
+    float tilt = Tilt();
+
+    // Air time as seen: both feet clearly off the floor. A backflip is a whole backward turn of
+    // the torso within one air time.
+    bool air = LowestFoot() > restHeight + settings.airborneHeight;
+    if (air && !inAir) {
+        inAir = true;
+        airStart = now;
+        turn = 0;
+        if (phase == Phase::launch) ++jumps;
+    } else if (inAir) {
+        float d = tilt - lastTilt;
+        if (d > 180) d -= 360;
+        if (d < -180) d += 360;
+        turn += d;
+        if (!air) {
+            inAir = false;
+            if (std::abs(tilt) < 60) ++landings;
+            if (turn <= -300) ++backflips;
+        }
+    }
+    lastTilt = tilt;
+
+    switch (phase) {
+        case Phase::findBody: break;
+        case Phase::waitStart:
+            if (inPhase >= settings.startWait) {
+                Press();
+                enter(Phase::crouch);
+            }
+            break;
+        case Phase::crouch:
+            if (inPhase >= settings.crouchSeconds) {
+                Release();
+                enter(Phase::launch);
+            }
+            break;
+        case Phase::launch:
+            // Tuck a moment after the feet leave; a jump that never leaves the floor is tried again.
+            if (inAir && now - airStart >= settings.tuckDelay) {
+                Press();
+                enter(Phase::tucked);
+            } else if (!inAir && inPhase > 1.0) {
+                Press();
+                enter(Phase::settle);
+            }
+            break;
+        case Phase::tucked:
+            if (!inAir && now - airStart > 0.3) enter(Phase::settle);
+            break;
+        case Phase::settle:
+            // Release (the jump) once the body has stood still and upright for a moment; a body
+            // that lies on the floor is pushed up again after a while.
+            if (inAir || std::abs(tilt) > settings.settledTilt || std::abs(tilt - settledTilt) > 4) {
+                settledTilt = tilt;
+                settledSince = now;
+            }
+            if (now - settledSince >= settings.settleSeconds || inPhase > 3.0) {
+                if (!holding) {
+                    Press();
+                    settledSince = now;
+                } else {
+                    Release();
+                    enter(Phase::launch);
+                }
+            }
+            break;
+    }
+}

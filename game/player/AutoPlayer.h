@@ -1,0 +1,60 @@
+// The built-in player behind --autoplay and the level-validation runs. It plays with one finger
+// through the input layer, as a person would, and decides only from what is on screen: how far
+// the body leans, how high its feet are over the floor and whether it is in the air. The cycle
+// is the game's basic rhythm: crouch and release on the start platform, tuck a moment after
+// take-off and hold the tuck through the landing, let the body settle, and release to jump
+// again. The runner creates one per engine and calls Tick() at the start of every frame; it
+// finds the player's body anew after every scene load.
+#pragma once
+#include "engine/core/Engine.h"
+
+class AutoPlayer {
+public:
+    struct Settings {
+        double startWait = 0.5;      // after the body appears; the controller ignores the first 0.2 s
+        double crouchSeconds = 0.5;  // the first press on the platform
+        double tuckDelay = 0.08;     // after the feet leave the floor
+        double settleSeconds = 0.35; // standing still after a landing before the next jump
+        float settledTilt = 25;      // degrees from upright that still count as standing
+        float airborneHeight = 0.12f;  // both feet this far over the floor: in the air
+    };
+
+    explicit AutoPlayer(eng::Engine& engine);
+    AutoPlayer(eng::Engine& engine, Settings settings);
+
+    // Where the finger goes: by default the centre of the controller's touch area.
+    void SetPressPoint(eng::Vec2 pixel) { pressPoint = pixel; hasPressPoint = true; }
+    eng::Vec2 PressPoint() const;
+
+    void Tick();
+
+    // What the player has seen so far (for runs that validate a level).
+    int Jumps() const { return jumps; }
+    int Landings() const { return landings; }
+    int Backflips() const { return backflips; }
+    bool Holding() const { return holding; }
+
+private:
+    enum class Phase { findBody, waitStart, crouch, launch, tucked, settle };
+    bool FindBody();
+    void Press();
+    void Release();
+    float Tilt() const;
+    float LowestFoot() const;
+
+    eng::Engine& engine;
+    Settings settings;
+    eng::Vec2 pressPoint{0, 0};
+    bool hasPressPoint = false;
+    eng::Handle<eng::GameObject> torso, leftFoot, rightFoot;
+    Phase phase = Phase::findBody;
+    double phaseStart = 0;
+    bool holding = false;
+    bool inAir = false;
+    double airStart = 0;
+    float lastTilt = 0, turn = 0;
+    float restHeight = 0;        // the lowest foot's height standing
+    float settledTilt = 0;
+    double settledSince = 0;
+    int jumps = 0, landings = 0, backflips = 0;
+};

@@ -1,0 +1,219 @@
+#include "game/player/JumpTrial.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneIO.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/view/ViewTypes.h"
+#include "game/core/CoreTypes.h"
+#include "game/player/AutoPlayer.h"
+#include "game/player/ColliderHandler.h"
+#include "game/player/PlayerTypes.h"
+#include "game/player/QX_Controller.h"
+#include "game/player/RagdollProbe.h"
+
+void RegisterJumpTrialTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::RegisterPhysicsTypes();
+    eng::RegisterViewTypes();
+    eng::RegisterUiTypes();
+    game::RegisterCoreTypes();
+    game::RegisterPlayerTypes();
+}
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+const eng::Vec2 kFinger{540, 700};
+
+// Two systems around the physics world time its step alone: what one step of the whole world
+// costs, game code excluded.
+struct StepClock {
+    std::chrono::steady_clock::time_point start;
+    double micros = 0;
+    int steps = 0;
+};
+class StepStart : public eng::EngineSystem {
+public:
+    explicit StepStart(StepClock& c) : clock(c) {}
+    void FixedStep(double) override { clock.start = std::chrono::steady_clock::now(); }
+    StepClock& clock;
+};
+class StepEnd : public eng::EngineSystem {
+public:
+    explicit StepEnd(StepClock& c) : clock(c) {}
+    void FixedStep(double) override {
+        clock.micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - clock.start).count();
+        ++clock.steps;
+    }
+    StepClock& clock;
+};
+}  // namespace
+
+JumpTrialResult RunJumpTrial(const JumpTrialSettings& s, bool verbose) {
+    RegisterJumpTrialTypes();
+    JumpTrialResult r;
+    eng::EngineConfig cfg;
+    if (!s.assetDir.empty()) cfg.assetDir = s.assetDir;
+    eng::Engine engine(cfg);
+    StepClock clock;
+    engine.AddSystem<StepStart>(clock);
+    auto& physics = engine.AddSystem<eng::PhysicsWorld>(engine);
+    if (s.solverIterations > 0) physics.SetSolverIterations(s.solverIterations);
+    engine.AddSystem<StepEnd>(clock);
+    engine.time.fixedDeltaTime = s.fixedStep;
+    engine.time.timeScale = s.timeScale;
+    eng::SceneInfo info{"Level1", s.scene, -1};
+    if (!engine.scenes.LoadSceneNow(info)) return r;
+    QX_Controller* qx = QX_Controller::Instance();
+    if (!qx || !qx->bodyMain || !qx->helper) return r;
+    eng::GameObject* root = qx->gameObject;
+    RagdollProbe probe(*root);
+    eng::Rigidbody* pelvis = qx->bodyMain.Get();
+
+    std::vector<eng::Rigidbody*> parts;
+    root->GetComponentsInChildren<eng::Rigidbody>(parts, true);
+    auto meanCom = [&] {
+        eng::Vec3 sum(0);
+        for (auto* p : parts) sum += p->WorldCenterOfMass();
+        return sum / static_cast<float>(parts.size());
+    };
+    // Which part touched first after take-off.
+    bool airborne = false;
+    std::vector<ColliderHandler*> relays;
+    root->GetComponentsInChildren<ColliderHandler>(relays, true);
+    for (ColliderHandler* h : relays) {
+        std::string name = h->gameObject->name;
+        h->onCollisionEnterFunction = [&, name](const eng::Collision& c) {
+            if (!airborne || r.landed || !c.gameObject || c.gameObject->CompareTag("Player")) return;
+            r.landed = true;
+            r.firstTouch = name;
+            r.feetFirst = name.find("Foot") != std::string::npos;
+        };
+    }
+    int token = engine.trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& line) {
+        if (ev == "assist" && !r.predicted) {
+            r.predicted = true;
+            r.predictedTouchdown = line.value("gt", 0.0) + line.value("timeToLand", 0.0);
+        }
+    });
+
+    double standingY = 0;
+    float standingZ = 0;
+    bool crouched = false, released = false, tucked = false, letGo = false;
+    float lastTilt = 0;
+    double end = 8.0;
+    for (double t = 0; t < end && !engine.app.quitRequested;) {
+        double gt = engine.time.time;
+        if (!crouched && t >= s.crouchAt) {
+            standingY = meanCom().y;
+            standingZ = meanCom().z;
+            engine.input.QueuePointerDown(kFinger);
+            crouched = true;
+        } else if (crouched && !released && t >= s.crouchAt + s.crouchSeconds) {
+            engine.input.QueuePointerUp(kFinger);
+            released = true;
+        } else if (airborne && !tucked && s.tuckDelay >= 0 && gt >= r.takeOffTime + s.tuckDelay) {
+            engine.input.QueuePointerDown(kFinger);
+            tucked = true;
+        } else if (tucked && !letGo && s.releaseBefore >= 0 && !r.landed) {
+            double predicted = r.predicted ? r.predictedTouchdown : 1e9;
+            if (gt >= predicted - s.releaseBefore) {
+                engine.input.QueuePointerUp(kFinger);
+                letGo = true;
+            }
+        }
+        engine.Frame(kFrame);
+        t += kFrame;
+        gt = engine.time.time;
+        if (released && !airborne && qx->currentState == PawnState::push) {
+            bool anyTouch = false;
+            for (ColliderHandler* h : relays)
+                if (auto* f = h->gameObject->GetComponent<FootLanderDetector>(); f && f->bCollide) anyTouch = true;
+            if (!anyTouch) {
+                airborne = true;
+                r.tookOff = true;
+                r.takeOffTime = gt;
+                lastTilt = RagdollProbe::Tilt(pelvis->transform().Up());
+            }
+        }
+        r.maxJointError = std::max(r.maxJointError, probe.JointSeparation());
+        if (airborne && !r.landed) {
+            r.rise = std::max(r.rise, static_cast<float>(meanCom().y - standingY));
+            float tilt = RagdollProbe::Tilt(pelvis->transform().Up());
+            float d = tilt - lastTilt;
+            if (d > 180) d -= 360;
+            if (d < -180) d += 360;
+            r.totalTurn += d;
+            lastTilt = tilt;
+        }
+        if (r.landed && r.touchdownTime == 0) {
+            r.touchdownTime = gt;
+            r.airTime = static_cast<float>(gt - r.takeOffTime);
+            r.tiltAtTouch = RagdollProbe::Tilt(pelvis->transform().Up());
+            r.forward = meanCom().z - standingZ;
+            end = std::min(end, t + s.watchAfterTouchdown);
+        }
+        if (r.landed && gt > r.touchdownTime)
+            r.worstTiltAfter = std::max(r.worstTiltAfter, std::abs(RagdollProbe::Tilt(pelvis->transform().Up())));
+        if (verbose && engine.time.frameCount % 3 == 0) {
+            eng::Vec3 p = pelvis->transform().GetPosition();
+            std::printf("t=%.2f gt=%.2f state=%d pelvis=(%.2f, %.2f) tilt=%.0f w=%.1f com=%.2f air=%d drive=%d\n", t, gt,
+                        static_cast<int>(qx->currentState), p.z, p.y, RagdollProbe::Tilt(pelvis->transform().Up()),
+                        pelvis->GetAngularVelocity().x, meanCom().y, airborne, qx->IsAssisting());
+            std::vector<eng::HingeJoint*> hs;
+            root->GetComponentsInChildren<eng::HingeJoint>(hs, true);
+            for (auto* h : hs) std::printf("   %s(z%.2f)", h->gameObject->name.c_str(), h->transform().GetPosition().z), std::printf(" %s %.0f->%.0f/%.0f v%.0f", h->gameObject->name.c_str(), h->angle(), h->spring.targetPosition, h->spring.spring, h->velocity() * 0.01745f);
+            std::printf("  err=%.3f", probe.JointSeparation());
+            if (qx->leg) { auto fp = qx->leg->transform().GetPosition(); std::printf("  foot=(%.3f,%.3f) h=%.3f", fp.z, fp.y, RagdollProbe::HeightOverFloor(fp)); }
+            std::printf("\n");
+        }
+    }
+    engine.trace.listeners.Unsubscribe(token);
+    r.steps = clock.steps;
+    r.stepMicros = clock.steps ? clock.micros / clock.steps : 0;
+    engine.world.DestroyEverything();
+    return r;
+}
+
+AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
+    RegisterJumpTrialTypes();
+    AutoplayResult r;
+    eng::EngineConfig cfg;
+    if (!s.assetDir.empty()) cfg.assetDir = s.assetDir;
+    eng::Engine engine(cfg);
+    auto& physics = engine.AddSystem<eng::PhysicsWorld>(engine);
+    if (s.solverIterations > 0) physics.SetSolverIterations(s.solverIterations);
+    engine.time.fixedDeltaTime = s.fixedStep;
+    eng::SceneInfo info{"Level1", s.scene, -1};
+    if (!engine.scenes.LoadSceneNow(info)) return r;
+    engine.time.timeScale = s.timeScale;
+    int token = engine.trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json&) {
+        if (ev == "feet_landed") ++r.feetLandedEvents;
+        if (ev == "death") ++r.deaths;
+    });
+    QX_Controller* qx = QX_Controller::Instance();
+    if (!qx || !qx->bodyMain) return r;
+    RagdollProbe probe(*qx->gameObject);
+    eng::Handle<eng::Rigidbody> pelvis(qx->bodyMain.Get());
+    float startZ = pelvis->transform().GetPosition().z;
+    AutoPlayer player(engine);
+    for (double t = 0; t < seconds; t += kFrame) {
+        player.Tick();
+        engine.Frame(kFrame);
+        if (pelvis) r.maxJointError = std::max(r.maxJointError, probe.JointSeparation());
+    }
+    if (pelvis) r.travelled = pelvis->transform().GetPosition().z - startZ;
+    r.jumps = player.Jumps();
+    r.landings = player.Landings();
+    r.backflips = player.Backflips();
+    engine.trace.listeners.Unsubscribe(token);
+    engine.world.DestroyEverything();
+    return r;
+}

@@ -1,0 +1,47 @@
+// One scripted jump on level 1 in a fresh engine, measured the way the feel targets are
+// stated: crouch, release, tuck a while after take-off, release a while before the predicted
+// touchdown (or never), and watch the landing. The tuning benchmark runs a sweep of these and
+// the tests run a few. Everything goes through the input layer, as a player's finger would.
+#pragma once
+#include <string>
+
+struct JumpTrialSettings {
+    double crouchAt = 0.6;        // seconds after the level loads
+    double crouchSeconds = 0.5;   // how long the first press is held
+    double tuckDelay = 0.1;       // after take-off; below 0: no tuck
+    double releaseBefore = 0.3;   // before the predicted touchdown; below 0: held through the landing
+    double fixedStep = 0.02;
+    int solverIterations = 0;  // 0: the physics world's default
+    double timeScale = 1;
+    double watchAfterTouchdown = 0.6;  // seconds the landing is watched
+    std::string scene = "scenes/Level1.json";
+    std::string assetDir;  // empty: the game's asset folder
+};
+
+struct JumpTrialResult {
+    bool tookOff = false, landed = false, predicted = false;
+    double takeOffTime = 0, touchdownTime = 0, predictedTouchdown = 0;
+    float rise = 0;       // highest mean centre of mass over its standing height, metres
+    float airTime = 0;    // take-off to first touch, seconds
+    float forward = 0;    // mean centre of mass z at the first touch minus its standing z, metres
+    bool feetFirst = false;
+    float tiltAtTouch = 0, worstTiltAfter = 0;  // pelvis lean, degrees
+    float totalTurn = 0;  // degrees turned in the air, negative backward
+    float maxJointError = 0;  // metres
+    std::string firstTouch;   // the part that touched first
+    double stepMicros = 0;    // mean wall time of one physics step
+    int steps = 0;
+    bool Upright(float limit = 30) const { return landed && feetFirst && std::abs(tiltAtTouch) <= limit && worstTiltAfter <= limit; }
+};
+
+// A run of the built-in player on a level: what it did and whether the body died.
+struct AutoplayResult {
+    int jumps = 0, landings = 0, backflips = 0, feetLandedEvents = 0, deaths = 0;
+    float travelled = 0;  // pelvis z at the end minus at the start, metres
+    float maxJointError = 0;
+};
+AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& settings);
+
+JumpTrialResult RunJumpTrial(const JumpTrialSettings& settings, bool verbose = false);
+// Registers every type level 1 names (physics, view, UI, foundations, player).
+void RegisterJumpTrialTypes();

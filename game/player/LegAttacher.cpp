@@ -1,0 +1,72 @@
+#include "game/player/LegAttacher.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/core/NotificationsManager.h"
+
+using eng::RigidbodyConstraints;
+
+void LegAttacher::Awake() {
+    rb = gameObject->GetComponent<eng::Rigidbody>();
+    if (eng::Rigidbody* r = rb.Get()) bodyLocks = r->constraints;
+    defaultEulerRot = transform().GetEulerAngles();
+}
+
+void LegAttacher::Start() { SetState(footState::kinematic); }
+
+void LegAttacher::Update() {
+    float c = glm::clamp(glm::dot(eng::kUp, transform().Up()), -1.0f, 1.0f);
+    angle = std::acos(c) * eng::kRad2Deg;
+}
+
+void LegAttacher::SetState(footState st) {
+    eng::Rigidbody* r = rb.Get();
+    switch (st) {
+        case footState::kinematic:
+            returning = true;
+            returnElapsed = 0;
+            returnFrom = r ? r->GetRotation() : transform().GetRotation();
+            break;
+        case footState::free:
+            returning = false;
+            if (r) r->constraints = bodyLocks;
+            break;
+        case footState::wait:
+            break;
+    }
+    currentState = st;
+}
+
+void LegAttacher::FixedUpdate() {
+    if (!returning) return;
+    eng::Rigidbody* r = rb.Get();
+    if (!r) {
+        returning = false;
+        return;
+    }
+    returnElapsed += static_cast<float>(gameObject->GetWorld().GetEngine().time.fixedDeltaTime);
+    float t = std::min(1.0f, returnElapsed / kReturnSeconds);
+    r->SetRotation(glm::slerp(returnFrom, eng::EulerToQuat(defaultEulerRot), t * t));  // ease-in, shortest way
+    if (t >= 1.0f) {
+        returning = false;
+        r->SetAngularVelocity(eng::Vec3(0));
+        r->constraints = bodyLocks | RigidbodyConstraints::FreezeRotation;
+    }
+}
+
+void LegAttacher::OnCollisionEnter(const eng::Collision& c) {
+    if (!c.gameObject || c.gameObject->CompareTag("Player")) return;
+    isCollide = true;
+    if (currentState != footState::wait) return;
+    float x = transform().GetEulerAngles().x;
+    if ((x > minAngle && x < maxAngle) || (x > minAltAngle && x < maxAltAngle)) {
+        SetState(footState::kinematic);
+        if (NotificationsManager* bus = NotificationsManager::Instance()) bus->PostNotification(this, "OnPlayerLanded");
+    }
+}
+
+void LegAttacher::OnCollisionExit(const eng::Collision& c) {
+    if (c.gameObject && !c.gameObject->CompareTag("Player")) isCollide = false;
+}

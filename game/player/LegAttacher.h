@@ -1,0 +1,49 @@
+// One foot of the ragdoll. Standing, a foot is `kinematic`: it turns back to the rotation it
+// had at creation over 0.3 s and then its rotation is locked, so the body stands on it as on
+// a planted sole. `free` lets it swing with the ankle muscle again. `wait` is the older jump
+// mode's "lock on the next clean touchdown".
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+
+enum class footState { free = 0, kinematic = 1, wait = 3 };
+ENG_ENUM(footState, {{"free", 0}, {"kinematic", 1}, {"wait", 3}})
+
+class LegAttacher : public eng::Component {
+    ENG_COMPONENT(LegAttacher, eng::Component)
+public:
+    static constexpr float kReturnSeconds = 0.3f;
+
+    eng::Vec3 defaultEulerRot{0, 0, 0};
+    float minAngle = 0, maxAngle = 90, minAltAngle = 200, maxAltAngle = 360;
+    footState currentState = footState::free;
+    float angle = 0;  // degrees between world up and the foot's up
+    bool isCollide = false;
+
+    void SetState(footState st);
+    bool IsReturning() const { return returning; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const eng::Collision& c) override;
+    void OnCollisionExit(const eng::Collision& c) override;
+
+    static void Reflect(eng::TypeBuilder<LegAttacher>& t) {
+        t.Field("defaultEulerRot", &LegAttacher::defaultEulerRot)
+            .Field("minAngle", &LegAttacher::minAngle)
+            .Field("maxAngle", &LegAttacher::maxAngle)
+            .Field("minAltAngle", &LegAttacher::minAltAngle)
+            .Field("maxAltAngle", &LegAttacher::maxAltAngle)
+            .Field("currentState", &LegAttacher::currentState);
+    }
+
+private:
+    eng::Handle<eng::Rigidbody> rb;
+    // The planar locks the foot has as part of the body; the foot lock adds to them.
+    eng::RigidbodyConstraints bodyLocks = eng::RigidbodyConstraints::None;
+    bool returning = false;
+    float returnElapsed = 0;
+    eng::Quat returnFrom{1, 0, 0, 0};
+};

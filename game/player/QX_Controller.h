@@ -1,0 +1,118 @@
+// The player's flip controller, a scene singleton on the player's ragdoll. It turns one-finger
+// touches into pose switches of the muscle system: the first press crouches the body on the
+// start platform, the release jumps (the stretched push pose), and in the air every press
+// tucks the body (the pull pose) and every release stretches it again. While the press is held
+// in the air the rotation assist (RotationAssist.cpp) predicts the touchdown and drives the
+// pelvis's spin so the body turns onto its landing attitude exactly then. It also owns slow
+// motion, the start delay, the level texts at start, death and restart.
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/SingletonMB.h"
+#include "game/player/FootLanderDetector.h"
+#include "game/player/Humanoid_PoseData.h"
+#include "game/player/LegsManager.h"
+#include "game/player/MuscleController.h"
+#include "game/player/PawnState.h"
+#include "game/player/PlayerLinks.h"
+#include "game/player/RZ_Helper.h"
+
+class QX_Controller : public SingletonMB<QX_Controller> {
+    ENG_COMPONENT(QX_Controller, SingletonMB<QX_Controller>)
+public:
+    // Landing attitude of the assist: up and toward +z, about 27 degrees from vertical.
+    static inline const eng::Vec3 kLandingAttitude{0, 1, 0.5f};
+    static constexpr float kAssistFloorRay = 1.5f;   // no assist this close to the floor
+    static constexpr float kAssistEndRay = 0.6f;     // steering ends this close
+    static constexpr float kPredictionRay = 0.5f;    // a predicted point this close has landed
+    static constexpr float kAssistDamper = 100;
+
+    // Scene settings.
+    eng::Handle<eng::Rigidbody> bodyMain, rootRB;
+    eng::Handle<FlipComboHandlerBase> flipComboHandler;
+    eng::Handle<FootLanderDetector> leg;
+    eng::Handle<RZ_Helper> helper;
+    eng::Handle<LegsManager> legsManager;
+    eng::Handle<MuscleController> muscleController;
+    eng::AssetRef<Humanoid_PoseData> defaultStand, prepareToJump, pushPose, pullPose;
+    std::vector<ScreenRect> inputArea, playingArea, playingAreaTest;
+    std::vector<eng::Handle<eng::Button>> restartBtn;
+    eng::Handle<eng::Button> howToPlayBtn, howToPlayCloseBtn;
+    eng::Handle<eng::GameObject> howToPlayWindow, slowMotionTag, projectedTrajectoryLineRenderer;
+    bool usesCharacterRotationAssist = true;
+    eng::Handle<eng::GameObject> cameraController, cameraRotationPositionParent, cameraRotationAnimator, skinMeshesParent;
+    eng::Handle<PlayerBoosterBase> PlayerBooster;
+    bool bDeleteSaves = false;
+
+    // State.
+    PawnState currentState = PawnState::def;
+    float angle = 0;  // signed tilt of the torso from world up, degrees (negative leaning back)
+    bool LevelStarted = false;
+    float StartDelay = 0.2f;
+    bool bDisableControl = false;
+    bool bDeath = false;
+    bool bSlowMo = false;
+    bool Boosting = false;
+    bool reachedEnd = false;
+    bool finalFlip = false;
+    bool finishedTut = false;
+    float startZ = 0, goalZ = 0, levelLength = 0;
+    std::vector<RigidbodyConstraint> rigidbodyConstraintsList;
+    std::vector<eng::Handle<eng::Collider>> collidersList;
+    std::vector<eng::Vec3> ups, comPos, comVels;
+    eng::RoutineId assistCR = 0;
+    int projectedPointCount = 0;  // what the hidden trajectory line would draw
+    eng::Event<> OnSlowMoClick;
+
+    void ProcessInput();
+    void Push();
+    void Pull();
+    void SlowMoBtnClick();
+    void Restart();
+    void Death();
+    void ShowHowToPlayWindow();
+    void CloseHowToPlayWindow();
+    bool InsideInputArea() const;
+    void ToggleConstraints(bool on);
+    void ToggleColliders(bool on);
+    void HideAllLevelInfo();
+    void ShowAllLevelInfo();
+
+    // Rotation assist (RotationAssist.cpp).
+    void AssistCharacterRotation();
+    void StopAssistingCharacterRotation();
+    float TimeToLand(float seconds);
+    eng::Routine AssistCR(float startRotSpeed);
+    bool IsAssisting() const { return assistRunning; }
+    // The signed angle in radians from up to the landing attitude, in (-2*pi, 0].
+    static float RemainingBackTurn(const eng::Vec3& up);
+    // The rate the assist asks for with `remaining` seconds left; false when it gives up.
+    static bool SteeringRate(float theta, float remaining, float cap, bool doubleFlips, bool controlEnabled, float& omega);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroySpecific() override;
+
+    static void Reflect(eng::TypeBuilder<QX_Controller>& t);
+
+private:
+    eng::Engine& Engine() const { return gameObject->GetWorld().GetEngine(); }
+    eng::ConfigurableJoint* AssistJoint() const;
+    void SetAssistDrive(float damper, float omega);
+    eng::Vec3 MeanCenterOfMass() const;
+    void ApplyPose(const eng::AssetRef<Humanoid_PoseData>& pose, float strength);
+    void SetState(PawnState s);
+    void PlayJumpVoice();
+    void OnFootLanded(const eng::Vec3& point);
+
+    bool assistRunning = false;
+    bool airborne = false;     // no foot touched since the last take-off
+    int landedToken = 0;
+    std::vector<int> buttonTokens;
+};

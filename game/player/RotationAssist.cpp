@@ -1,0 +1,144 @@
+// The rotation assist of the flip controller: while the press is held in the air it samples
+// the body's mean centre of mass over two physics steps, predicts the touchdown by stepping a
+// ballistic path until it meets the floor, and then every frame sets the pelvis's spin rate
+// (through the velocity drive of its configurable joint) that turns the body's up vector onto
+// the landing attitude exactly when the predicted time runs out, one more full turn included
+// when that still fits under the push pose's spin cap.
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/player/QX_Controller.h"
+
+namespace {
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+bool FloorBelow(const eng::Vec3& from, float distance) {
+    auto* physics = eng::PhysicsWorld::Current();
+    if (!physics) return false;
+    eng::RaycastHit hit;
+    return physics->Raycast(from, -eng::kUp, distance, eng::Layers::GetMask({"Floor"}), hit, eng::QueryTriggerInteraction::Ignore);
+}
+}  // namespace
+
+float QX_Controller::RemainingBackTurn(const eng::Vec3& up) {
+    eng::Vec3 u = glm::normalize(up);
+    eng::Vec3 l = glm::normalize(kLandingAttitude);
+    float theta = std::acos(glm::clamp(glm::dot(u, l), -1.0f, 1.0f));
+    if (glm::dot(glm::cross(u, l), eng::kRight) < 0) theta = -theta;
+    if (theta > 0) theta -= kTwoPi;
+    return theta;
+}
+
+bool QX_Controller::SteeringRate(float theta, float remaining, float cap, bool doubleFlips, bool controlEnabled, float& omega) {
+    if (remaining <= 0) return false;
+    omega = theta / remaining;
+    float extraTurn = (theta - kTwoPi) / remaining;
+    if (doubleFlips) {
+        if (extraTurn > 2 * cap) omega = extraTurn;
+        return omega >= 2 * cap;
+    }
+    if (omega < cap) return false;
+    if (controlEnabled && extraTurn > cap) omega = extraTurn;
+    return true;
+}
+
+eng::ConfigurableJoint* QX_Controller::AssistJoint() const {
+    eng::Rigidbody* rb = bodyMain.Get();
+    return rb ? rb->gameObject->GetComponent<eng::ConfigurableJoint>() : nullptr;
+}
+
+void QX_Controller::SetAssistDrive(float damper, float omega) {
+    if (eng::ConfigurableJoint* j = AssistJoint()) {
+        j->angularXDrive.positionDamper = damper;
+        j->targetAngularVelocity = eng::Vec3(omega, 0, 0);
+    }
+}
+
+eng::Vec3 QX_Controller::MeanCenterOfMass() const {
+    eng::Vec3 sum(0);
+    int n = 0;
+    if (RZ_Helper* h = helper.Get())
+        for (auto& part : h->bodyParts)
+            if (eng::Rigidbody* rb = part.Get()) {
+                sum += rb->WorldCenterOfMass();
+                ++n;
+            }
+    if (n == 0) return bodyMain ? bodyMain->WorldCenterOfMass() : transform().GetPosition();
+    return sum / static_cast<float>(n);
+}
+
+void QX_Controller::AssistCharacterRotation() {
+    if (!usesCharacterRotationAssist || finalFlip) return;
+    eng::Rigidbody* rb = bodyMain.Get();
+    if (!rb || FloorBelow(rb->transform().GetPosition(), kAssistFloorRay)) return;
+    if (comVels.empty()) {
+        comPos.push_back(MeanCenterOfMass());
+        ups.push_back(rb->transform().Up());
+        if (comPos.size() >= 2) {
+            auto dt = static_cast<float>(Engine().time.fixedDeltaTime);
+            comVels.push_back((comPos[comPos.size() - 1] - comPos[comPos.size() - 2]) / dt);
+        }
+    } else if (assistCR == 0) {
+        assistRunning = true;
+        assistCR = StartRoutine(AssistCR(0));
+    }
+}
+
+void QX_Controller::StopAssistingCharacterRotation() {
+    if (!usesCharacterRotationAssist) return;
+    bool wasActive = assistCR != 0 || !comPos.empty();
+    if (assistCR != 0) StopRoutine(assistCR);
+    assistCR = 0;
+    assistRunning = false;
+    SetAssistDrive(0, 0);
+    comVels.clear();
+    ups.clear();
+    comPos.clear();
+    if (wasActive) Engine().trace.Emit("assist_stop");
+}
+
+float QX_Controller::TimeToLand(float seconds) {
+    eng::Engine& engine = Engine();
+    if (comPos.empty() || comVels.empty()) return seconds;
+    auto dt = static_cast<float>(engine.time.fixedDeltaTime);
+    auto* physics = eng::PhysicsWorld::Current();
+    eng::Vec3 g = physics ? physics->Gravity() : eng::Vec3(0, -9.81f, 0);
+    eng::Vec3 p = comPos[0];
+    eng::Vec3 v = comVels[0];
+    int n = dt > 0 ? static_cast<int>(seconds / dt) : 0;
+    projectedPointCount = n;
+    for (int i = 0; i < n; ++i) {
+        v += g * dt;
+        p += v * dt;
+        if (FloorBelow(p, kPredictionRay)) return static_cast<float>(i) * dt;
+    }
+    return seconds;
+}
+
+eng::Routine QX_Controller::AssistCR(float /*startRotSpeed*/) {
+    eng::Engine& engine = Engine();
+    float ttl = TimeToLand(3);
+    if (ttl >= 2.999f) {
+        assistRunning = false;
+        co_return;
+    }
+    engine.trace.Emit("assist", {{"timeToLand", ttl}});
+    double startTime = engine.time.time;
+    SetAssistDrive(kAssistDamper, 0);
+    for (;;) {
+        eng::Rigidbody* rb = bodyMain.Get();
+        float remaining = ttl - static_cast<float>(engine.time.time - startTime);
+        if (!rb || remaining < 0 || FloorBelow(rb->transform().GetPosition(), kAssistEndRay)) break;
+        FlipComboHandlerBase* combo = flipComboHandler.Get();
+        float cap = pushPose ? pushPose->maxRotationSpeed : 0;
+        float omega = 0;
+        if (!SteeringRate(RemainingBackTurn(rb->transform().Up()), remaining, cap, combo && combo->doingDoubleFlips, !bDisableControl, omega))
+            break;
+        SetAssistDrive(kAssistDamper, omega);
+        co_await eng::NextFrame();
+    }
+    if (eng::ConfigurableJoint* j = AssistJoint()) j->angularXDrive.positionDamper = 0;
+    assistRunning = false;
+}
