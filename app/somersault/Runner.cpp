@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/WindowHost.h"
+#include "game/player/AutoPlayer.h"
 #include "game/publisher/Halyard.h"
 
 namespace somersault {
@@ -175,7 +177,13 @@ int Run(const Options& o) {
     engine.app.headless = !windowed;
     if (!engine.scenes.LoadSceneNow(*first, &err)) return BadInput(err);
 
-    auto beforeFrame = [&] { script.Tick(); };
+    // The built-in player presses through the input layer, like the script and the window.
+    std::unique_ptr<AutoPlayer> autoplayer;
+    if (o.autoplay) autoplayer = std::make_unique<AutoPlayer>(engine);
+    auto beforeFrame = [&] {
+        script.Tick();
+        if (autoplayer) autoplayer->Tick();
+    };
     int code = windowed ? RunWindowed(engine, window, o, beforeFrame) : RunHeadless(engine, o, beforeFrame);
     engine.Shutdown();
     engine.trace.Close();
