@@ -1,4 +1,5 @@
 // Every scene and prefab the game ships must build; a broken one names its file and field.
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,34 @@ TEST_F(ShippedAssets, EverySceneFileAndPrefabBuilds) {
         eng::BuildResult r = eng::BuildObject(engine, *j, file);
         EXPECT_TRUE(r.ok) << r.error;
     }
+}
+
+// Every file an asset names (pictures, sounds, records, prefabs, models) is shipped.
+void CheckNamedFiles(const nlohmann::json& j, const std::string& file, std::vector<std::string>& missing) {
+    if (j.is_object() || j.is_array()) {
+        for (const auto& v : j) CheckNamedFiles(v, file, missing);
+        return;
+    }
+    if (!j.is_string()) return;
+    const std::string s = j.get<std::string>();
+    static const char* kinds[] = {".png", ".wav", ".json", ".obj", ".ttf"};
+    bool named = false;
+    for (const char* k : kinds) named = named || (s.size() > strlen(k) && s.compare(s.size() - strlen(k), strlen(k), k) == 0);
+    if (named && s.find(' ') == std::string::npos && !std::filesystem::exists(std::filesystem::path(SOMERSAULT_ASSET_DIR) / s))
+        missing.push_back(file + " names " + s);
+}
+
+TEST_F(ShippedAssets, EveryFileAnAssetNamesExists) {
+    std::vector<std::string> missing;
+    for (const char* folder : {"scenes", "prefabs", "data"})
+        for (const std::string& file : AssetFiles(folder)) {
+            eng::Assets assets;
+            std::string err;
+            const nlohmann::json* j = assets.LoadJson(file, &err);
+            ASSERT_NE(j, nullptr) << err;
+            CheckNamedFiles(*j, file, missing);
+        }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 }  // namespace
