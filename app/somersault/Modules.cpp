@@ -14,8 +14,10 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/view/Camera.h"
 #include "engine/view/ViewTypes.h"
+#include "game/audio/AudioGameTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/scoring/ScoringTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/shop/ShopTypes.h"
 
@@ -34,7 +36,9 @@ void RegisterAllTypes() {
     game::RegisterPublisherTypes();
     game::RegisterShopTypes();
     game::RegisterCoreTypes();
+    game::RegisterAudioGameTypes();
     game::RegisterPlayerTypes();
+    game::RegisterScoringTypes();
     demo::RegisterDemoTypes();
 }
 

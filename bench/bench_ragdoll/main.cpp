@@ -1,4 +1,9 @@
-// The ragdoll's feel and cost over a timing sweep of jumps on level 1.
+// The ragdoll's feel and cost over the timing sweep of jumps on level 1: tuck 0.0 to 0.3 s
+// after take-off, release from 0.3 s before the predicted touchdown to never. Prints the
+// physics step cost of one ragdoll, the worst joint separation over every run and, last, the
+// share of runs that land upright. `--autoplay S` instead plays level 1 for S seconds with the
+// built-in player; `--step`, `--scale` and `--iter` change the step, time scale and solver passes.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,27 +12,47 @@
 
 int main(int argc, char** argv) {
     JumpTrialSettings s;
-    bool verbose = false;
     double autoplay = 0;
+    bool listRuns = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--tuck") && i + 1 < argc) s.tuckDelay = std::atof(argv[++i]);
-        else if (!std::strcmp(argv[i], "--release") && i + 1 < argc) s.releaseBefore = std::atof(argv[++i]);
-        else if (!std::strcmp(argv[i], "--step") && i + 1 < argc) s.fixedStep = std::atof(argv[++i]);
+        if (!std::strcmp(argv[i], "--step") && i + 1 < argc) s.fixedStep = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) s.timeScale = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--iter") && i + 1 < argc) s.solverIterations = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) s.assetDir = argv[++i];
-        else if (!std::strcmp(argv[i], "-v")) verbose = true;
         else if (!std::strcmp(argv[i], "--autoplay") && i + 1 < argc) autoplay = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--runs")) listRuns = true;
     }
     if (autoplay > 0) {
         AutoplayResult a = RunAutoplay(autoplay, s);
-        std::printf("jumps=%d landings=%d backflips=%d feet_landed=%d deaths=%d travelled=%.1f jointErr=%.3f\n", a.jumps, a.landings,
-                    a.backflips, a.feetLandedEvents, a.deaths, a.travelled, a.maxJointError);
+        std::printf("jumps: %d\nlandings: %d\nbackflips: %d\nfeet_landed: %d\ndeaths: %d\ntravelled_m: %.1f\nmax_joint_error_cm: %.1f\n",
+                    a.jumps, a.landings, a.backflips, a.feetLandedEvents, a.deaths, a.travelled, a.maxJointError * 100);
         return 0;
     }
-    JumpTrialResult r = RunJumpTrial(s, verbose);
-    std::printf("tookOff=%d rise=%.2f air=%.2f fwd=%.2f landed=%d first=%s tilt=%.0f worstAfter=%.0f turn=%.0f jointErr=%.3f us=%.1f predicted=%.2f takeoff=%.2f touch=%.2f\n",
-                r.tookOff, r.rise, r.airTime, r.forward, r.landed, r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.totalTurn,
-                r.maxJointError, r.stepMicros, r.predictedTouchdown, r.takeOffTime, r.touchdownTime);
+    const double tucks[] = {0.0, 0.1, 0.2, 0.3};
+    const double releases[] = {0.3, 0.2, 0.1, -1};
+    int runs = 0, upright = 0;
+    double micros = 0;
+    long steps = 0;
+    float worstJoint = 0, firstForward = 0;
+    for (double tuck : tucks)
+        for (double release : releases) {
+            JumpTrialSettings t = s;
+            t.tuckDelay = tuck;
+            t.releaseBefore = release;
+            JumpTrialResult r = RunJumpTrial(t);
+            ++runs;
+            if (r.Upright()) ++upright;
+            micros += r.stepMicros * r.steps;
+            steps += r.steps;
+            worstJoint = std::max(worstJoint, r.maxJointError);
+            if (runs == 1) firstForward = r.forward;
+            if (listRuns)
+                std::printf("tuck %.1f release %4.1f: rise %.2f air %.2f forward %.2f first %s tilt %.0f after %.0f turn %.0f\n", tuck,
+                            release, r.rise, r.airTime, r.forward, r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.totalTurn);
+        }
+    std::printf("runs: %d\nfirst_jump_forward_m: %.2f\n", runs, firstForward);
+    std::printf("ragdoll_step_us: %.1f\n", steps ? micros / static_cast<double>(steps) : 0.0);
+    std::printf("max_joint_error_cm: %.1f\n", worstJoint * 100);
+    std::printf("upright_landing_rate: %.2f\n", runs ? static_cast<double>(upright) / runs : 0.0);
     return 0;
 }

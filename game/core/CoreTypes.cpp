@@ -9,6 +9,7 @@
 #include "game/core/MainMenu.h"
 #include "game/core/Movers.h"
 #include "game/core/NotificationsManager.h"
+#include "game/core/QX_GAME.h"
 #include "game/core/Utils.h"
 #include "game/publisher/Halyard.h"
 
@@ -30,6 +31,11 @@ void RegisterCoreTypes() {
     eng::RegisterType<LevelProgressUI>();
     eng::RegisterType<GoToLevel>();
     eng::RegisterType<DataManager>();
+    eng::RegisterType<FinalTargetGroupBase>();
+    eng::RegisterType<LevelWinUIBase>();
+    eng::RegisterType<ShopWindowBase>();
+    eng::RegisterType<RaceFinishWindowBase>();
+    eng::RegisterType<QX_GAME>();
     SkinSettings::currentRVSkinIndexSource = [] {
         DataManager* d = DataManager::instance();
         return d ? d->currentRVSkinIndex : 0;

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "game/core/LevelManager.h"
-#include "game/core/UiBridge.h"
 
 std::optional<int> GoToLevel::ParseLevel(const std::string& text) {
     size_t b = text.find_first_not_of(" \t\r\n");
@@ -18,10 +17,21 @@ std::optional<int> GoToLevel::ParseLevel(const std::string& text) {
     return value;
 }
 
+void GoToLevel::Awake() {
+    eng::Handle<GoToLevel> self(this);
+    if (eng::Button* b = button.Get()) clickToken = b->onClick.AddListener([self] {
+        if (GoToLevel* g = self.Get()) g->GoToLevelButton();
+    });
+}
+
+void GoToLevel::OnDestroy() {
+    if (eng::Button* b = button.Get()) b->onClick.RemoveListener(clickToken);
+}
+
 void GoToLevel::GoToLevelButton() {
-    std::string text = inputText;
-    UiBridge::ReadInput(inputLevel.Get(), text);
-    std::optional<int> level = ParseLevel(text);
+    eng::InputField* input = inputLevel.Get();
+    if (!input) return;
+    std::optional<int> level = ParseLevel(input->text);
     if (!level) return;
     if (LevelManager* lm = LevelManager::instance()) lm->LoadLevelAtIdx(*level);
 }

@@ -3,15 +3,15 @@
 // handed to the image unclamped; the image clamps it.
 #pragma once
 #include "engine/core/Engine.h"
-#include "game/core/UiBridge.h"
+#include "engine/ui/Image.h"
 
 class LevelProgressUI : public eng::Component {
     ENG_COMPONENT(LevelProgressUI, eng::Component)
 public:
     eng::Handle<eng::GameObject> startPoint, endPoint, playerRoot;
-    eng::Handle<eng::Component> progressBarImg;
+    eng::Handle<eng::Image> progressBarImg;  // a Filled image
     float distanceToFinish = 0;
-    float fill = 0;  // the last fill handed to the bar
+    float fill = 0;  // the last fill handed to the bar, before the image clamps it
 
     void Awake() override {
         if (startPoint && endPoint) distanceToFinish = glm::distance(startPoint->transform.GetPosition(), endPoint->transform.GetPosition());
@@ -20,7 +20,7 @@ public:
         // A zero-length course has nothing to measure.
         if (!endPoint || !playerRoot || distanceToFinish <= 0) return;
         fill = 1 - glm::distance(playerRoot->transform.GetPosition(), endPoint->transform.GetPosition()) / distanceToFinish;
-        UiBridge::SetFill(progressBarImg.Get(), fill);
+        if (eng::Image* bar = progressBarImg.Get()) bar->SetFillAmount(fill);
     }
     static void Reflect(eng::TypeBuilder<LevelProgressUI>& t) {
         t.Field("startPoint", &LevelProgressUI::startPoint)

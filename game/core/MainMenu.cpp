@@ -6,7 +6,6 @@
 #include "game/core/ABTests.h"
 #include "game/core/DataManager.h"
 #include "game/core/LevelManager.h"
-#include "game/core/UiBridge.h"
 #include "game/publisher/Halyard.h"
 
 namespace {
@@ -72,8 +71,9 @@ void MainMenu::Update() {
     int percent = static_cast<int>(std::nearbyint(static_cast<double>(loadSceneOperation->progress) * 100.0));
     if (percent == lastPercent) return;  // the text is rebuilt only when it changes
     lastPercent = percent;
-    shownLoadingText = std::to_string(percent) + "%";
-    UiBridge::SetText(loadingText.Get(), shownLoadingText);
+    std::string shown = std::to_string(percent) + "%";
+    // The boot scene's text goes with it when the first scene replaces it.
+    if (eng::Text* text = loadingText.Get()) text->text = shown;
     eng::Trace& trace = gameObject->GetWorld().GetEngine().trace;
-    if (trace.Active()) trace.Emit("loading_text", {{"text", shownLoadingText}, {"activationHeld", !loadSceneOperation->allowSceneActivation}});
+    if (trace.Active()) trace.Emit("loading_text", {{"text", shown}, {"activationHeld", !loadSceneOperation->allowSceneActivation}});
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 #include "game/core/SingletonMB.h"
 #include "game/publisher/RemoteRecords.h"
 
@@ -16,9 +17,8 @@ class MainMenu : public SingletonMB<MainMenu> {
 public:
     bool bDeleteSaves = false;
     std::shared_ptr<eng::AsyncOperation> loadSceneOperation;
-    eng::Handle<eng::Component> loadingText;
+    eng::Handle<eng::Text> loadingText;
     bool vsDone = false;
-    std::string shownLoadingText;  // what the loading text shows
 
     // The remote settings record read at start-up (defaults until then).
     static BackflipConfig& config();

@@ -120,27 +120,43 @@ void AutoPlayer::Tick() {
                 enter(Phase::tucked);
             } else if (!inAir && inPhase > 1.0) {
                 Press();
+                landedAt = -1;
                 enter(Phase::settle);
             }
             break;
         case Phase::tucked:
-            if (!inAir && now - airStart > 0.3) enter(Phase::settle);
+            // Stretch out once the flip has come round to the landing lean: the stretched body
+            // spins slowly and meets the floor feet first.
+            if (inAir && turn <= -settings.releaseAfterTurn && tilt > settings.releaseTilt[0] && tilt < settings.releaseTilt[1]) {
+                Release();
+                enter(Phase::stretched);
+            } else if (!inAir && now - airStart > 0.3) {
+                landedAt = -1;
+                enter(Phase::settle);
+            }
+            break;
+        case Phase::stretched:
+            // Crouch into the landing: the held press is also what keeps the body upright.
+            if (!inAir || LowestFoot() < restHeight + settings.landingCrouchHeight) {
+                Press();
+                landedAt = -1;
+                enter(Phase::settle);
+            }
             break;
         case Phase::settle:
-            // Release (the jump) once the body has stood still and upright for a moment; a body
-            // that lies on the floor is pushed up again after a while.
-            if (inAir || std::abs(tilt) > settings.settledTilt || std::abs(tilt - settledTilt) > 4) {
-                settledTilt = tilt;
-                settledSince = now;
+            // Jump again from the landing crouch while the body is still upright; a body that
+            // lies on the floor is pushed up again after a while.
+            if (inAir) {
+                landedAt = -1;
+            } else if (landedAt < 0) {
+                landedAt = now;
             }
-            if (now - settledSince >= settings.settleSeconds || inPhase > 3.0) {
-                if (!holding) {
-                    Press();
-                    settledSince = now;
-                } else {
-                    Release();
-                    enter(Phase::launch);
-                }
+            if (!holding) {
+                Press();
+            } else if (landedAt >= 0 && ((now - landedAt >= settings.settleSeconds && std::abs(tilt) < settings.settledTilt) ||
+                                         now - landedAt > 2.0)) {
+                Release();
+                enter(Phase::launch);
             }
             break;
     }

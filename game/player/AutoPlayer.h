@@ -14,8 +14,11 @@ public:
         double startWait = 0.5;      // after the body appears; the controller ignores the first 0.2 s
         double crouchSeconds = 0.5;  // the first press on the platform
         double tuckDelay = 0.08;     // after the feet leave the floor
-        double settleSeconds = 0.35; // standing still after a landing before the next jump
-        float settledTilt = 25;      // degrees from upright that still count as standing
+        double settleSeconds = 0.2;  // crouched on the floor after a landing before the next jump
+        float settledTilt = 30;        // degrees from upright that still count as standing
+        float releaseAfterTurn = 250;  // degrees of backward turn before the stretch may come
+        float releaseTilt[2] = {-15, 15};  // torso lean (toward +z) at which to stretch out
+        float landingCrouchHeight = 0.3f;  // feet this close to the floor: press again
         float airborneHeight = 0.12f;  // both feet this far over the floor: in the air
     };
 
@@ -35,7 +38,7 @@ public:
     bool Holding() const { return holding; }
 
 private:
-    enum class Phase { findBody, waitStart, crouch, launch, tucked, settle };
+    enum class Phase { findBody, waitStart, crouch, launch, tucked, stretched, settle };
     bool FindBody();
     void Press();
     void Release();
@@ -54,7 +57,6 @@ private:
     double airStart = 0;
     float lastTilt = 0, turn = 0;
     float restHeight = 0;        // the lowest foot's height standing
-    float settledTilt = 0;
-    double settledSince = 0;
+    double landedAt = -1;
     int jumps = 0, landings = 0, backflips = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneIO.h"
@@ -56,7 +55,7 @@ public:
 };
 }  // namespace
 
-JumpTrialResult RunJumpTrial(const JumpTrialSettings& s, bool verbose) {
+JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     RegisterJumpTrialTypes();
     JumpTrialResult r;
     eng::EngineConfig cfg;
@@ -162,18 +161,6 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s, bool verbose) {
         }
         if (r.landed && gt > r.touchdownTime)
             r.worstTiltAfter = std::max(r.worstTiltAfter, std::abs(RagdollProbe::Tilt(pelvis->transform().Up())));
-        if (verbose && engine.time.frameCount % 3 == 0) {
-            eng::Vec3 p = pelvis->transform().GetPosition();
-            std::printf("t=%.2f gt=%.2f state=%d pelvis=(%.2f, %.2f) tilt=%.0f w=%.1f com=%.2f air=%d drive=%d\n", t, gt,
-                        static_cast<int>(qx->currentState), p.z, p.y, RagdollProbe::Tilt(pelvis->transform().Up()),
-                        pelvis->GetAngularVelocity().x, meanCom().y, airborne, qx->IsAssisting());
-            std::vector<eng::HingeJoint*> hs;
-            root->GetComponentsInChildren<eng::HingeJoint>(hs, true);
-            for (auto* h : hs) std::printf("   %s(z%.2f)", h->gameObject->name.c_str(), h->transform().GetPosition().z), std::printf(" %s %.0f->%.0f/%.0f v%.0f", h->gameObject->name.c_str(), h->angle(), h->spring.targetPosition, h->spring.spring, h->velocity() * 0.01745f);
-            std::printf("  err=%.3f", probe.JointSeparation());
-            if (qx->leg) { auto fp = qx->leg->transform().GetPosition(); std::printf("  foot=(%.3f,%.3f) h=%.3f", fp.z, fp.y, RagdollProbe::HeightOverFloor(fp)); }
-            std::printf("\n");
-        }
     }
     engine.trace.listeners.Unsubscribe(token);
     r.steps = clock.steps;

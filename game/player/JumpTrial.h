@@ -42,6 +42,6 @@ struct AutoplayResult {
 };
 AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& settings);
 
-JumpTrialResult RunJumpTrial(const JumpTrialSettings& settings, bool verbose = false);
+JumpTrialResult RunJumpTrial(const JumpTrialSettings& settings);
 // Registers every type level 1 names (physics, view, UI, foundations, player).
 void RegisterJumpTrialTypes();

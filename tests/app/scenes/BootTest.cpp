@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneIO.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "GameTestKit.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/MainMenu.h"
 #include "game/publisher/AnalyticsStorageHelper.h"
 
@@ -10,6 +13,7 @@ namespace {
 struct BootRun {
     std::string firstScene;
     bool sawNinetyWhileHeld = false;
+    bool canvasTextReadNinety = false;  // the boot screen's UI text, not only the trace
     int launches = 0;
 };
 
@@ -18,7 +22,11 @@ BootRun Boot(const std::string& dataDir, eng::Platform platform, std::optional<s
     BootRun run;
     auto engine = kit::MakeEngine(dataDir, platform, cohort);
     engine->trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& line) {
-        if (ev == "loading_text" && line["text"] == "90%" && line["activationHeld"] == true) run.sawNinetyWhileHeld = true;
+        if (ev != "loading_text" || line["text"] != "90%" || line["activationHeld"] != true) return;
+        run.sawNinetyWhileHeld = true;
+        eng::GameObject* go = engine->world.Find("LoadingCanvas/LoadingText");
+        eng::Text* text = go ? go->GetComponent<eng::Text>() : nullptr;
+        run.canvasTextReadNinety = text && text->text == "90%" && eng::UiRootCanvas(go) != nullptr;
     });
     EXPECT_TRUE(kit::LoadBoot(*engine));
     for (int i = 0; i < frames; ++i) engine->Frame(1.0 / 60.0);
@@ -43,6 +51,7 @@ TEST(Boot, FirstSceneByPlatformAndCohortOnAFreshDataFolder) {
         BootRun run = Boot(data.Str(), c.platform, c.cohort);
         EXPECT_EQ(run.firstScene, c.scene) << eng::PlatformName(c.platform) << " / " << c.cohort.value_or("no cohort");
         EXPECT_TRUE(run.sawNinetyWhileHeld) << "the loading text reads 90% while the scene waits for activation";
+        EXPECT_TRUE(run.canvasTextReadNinety) << "the 90% is shown by the boot canvas's text";
     }
 }
 
@@ -64,6 +73,23 @@ TEST(Boot, SavedStateSteersTheSecondLaunch) {
     }
     EXPECT_EQ(Boot(data.Str(), eng::Platform::Android, "onboarding").firstScene, "Level3");
     EXPECT_EQ(Boot(data.Str(), eng::Platform::IOS, std::nullopt).firstScene, "Level3");
+}
+
+TEST(Boot, TheAudioManagerOfTheBootSceneServesTheFirstLevel) {
+    eng::Log::SetQuiet(true);
+    kit::TempDir data;
+    auto engine = kit::MakeEngine(data.Str());
+    ASSERT_TRUE(kit::LoadBoot(*engine));
+    kit::RunFrames(*engine, 30);
+    ASSERT_EQ(engine->scenes.ActiveScene().name, "Level1");
+    AudioManager* am = AudioManager::Instance();
+    ASSERT_NE(am, nullptr) << "the manager survives the load";
+    EXPECT_EQ(engine->world.CountObjectsOfType<AudioManager>(), 1);
+    eng::AudioSource* coin = am->PlaySound("sounds/coin.wav");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_TRUE(coin->IsPlaying());
+    EXPECT_EQ(engine->world.Find("LoadingCanvas"), nullptr) << "the loading screen goes with the boot scene";
+    engine->Shutdown();
 }
 
 TEST(Boot, TheDeveloperSwitchErasesSavesAndTheRemoteRecordIsRead) {

@@ -1,0 +1,161 @@
+// The flip controller and the body on the real level 1, driven through the input layer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/player/JumpTrial.h"
+#include "game/player/LegAttacher.h"
+#include "game/player/QX_Controller.h"
+
+namespace {
+
+class Level1 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetQuiet(true);
+        RegisterJumpTrialTypes();
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{});
+        engine->AddSystem<eng::PhysicsWorld>(*engine);
+        engine->time.fixedDeltaTime = 0.02;
+        eng::SceneInfo info{"Level1", "scenes/Level1.json", -1};
+        ASSERT_TRUE(engine->scenes.LoadSceneNow(info));
+        qx = QX_Controller::Instance();
+        ASSERT_NE(qx, nullptr);
+    }
+    void TearDown() override { engine->world.DestroyEverything(); }
+    void Seconds(double s) {
+        for (int i = 0; i < static_cast<int>(std::lround(s * 60)); ++i) engine->Frame(1.0 / 60.0);
+    }
+    void Down(eng::Vec2 at) {
+        engine->input.QueuePointerDown(at);
+        Seconds(0.05);
+    }
+    void Up(eng::Vec2 at) {
+        engine->input.QueuePointerUp(at);
+        Seconds(0.05);
+    }
+    eng::Vec2 Screen(float fx, float fy) const {
+        return {fx * static_cast<float>(engine->app.screenWidth), fy * static_cast<float>(engine->app.screenHeight)};
+    }
+    std::unique_ptr<eng::Engine> engine;
+    QX_Controller* qx = nullptr;
+};
+
+TEST_F(Level1, PressesInTheFirstFifthOfASecondAreIgnored) {
+    Down(Screen(0.5f, 0.4f));
+    EXPECT_EQ(qx->currentState, PawnState::def);
+    EXPECT_FALSE(qx->LevelStarted);
+    Up(Screen(0.5f, 0.4f));
+    Seconds(0.3);
+    Down(Screen(0.5f, 0.4f));
+    EXPECT_EQ(qx->currentState, PawnState::prepare);
+}
+
+TEST_F(Level1, TouchAreaBeforeAndAfterTheStart) {
+    Seconds(0.3);
+    // 85% up the screen lies outside the start area (80%) but inside the playing area (90%).
+    Down(Screen(0.5f, 0.85f));
+    EXPECT_EQ(qx->currentState, PawnState::def) << "outside the start area";
+    Up(Screen(0.5f, 0.85f));
+    Down(Screen(0.5f, 0.4f));
+    EXPECT_EQ(qx->currentState, PawnState::prepare);
+    Up(Screen(0.5f, 0.85f));
+    EXPECT_EQ(qx->currentState, PawnState::push) << "after the start the playing area counts";
+}
+
+TEST_F(Level1, ReleaseOutsideTheAreaLeavesTheBodyCrouched) {
+    Seconds(0.3);
+    Down(Screen(0.5f, 0.4f));
+    ASSERT_EQ(qx->currentState, PawnState::prepare);
+    Up(Screen(0.5f, 0.97f));
+    EXPECT_EQ(qx->currentState, PawnState::prepare);
+    Down(Screen(0.5f, 0.4f));
+    EXPECT_EQ(qx->currentState, PawnState::prepare) << "a press while crouched does nothing";
+    Up(Screen(0.5f, 0.4f));
+    EXPECT_EQ(qx->currentState, PawnState::push);
+}
+
+TEST_F(Level1, SlowMotionTogglesBetweenPointSixAndOne) {
+    Seconds(0.1);
+    for (double expected : {0.6, 1.0, 0.6}) {
+        qx->SlowMoBtnClick();
+        EXPECT_DOUBLE_EQ(engine->time.timeScale, expected);
+        if (eng::GameObject* tag = qx->slowMotionTag.Get()) {
+            EXPECT_EQ(tag->ActiveInHierarchy(), expected < 1);
+        }
+    }
+}
+
+TEST_F(Level1, HoldingOnTheFloorNeverSamples) {
+    Seconds(0.3);
+    engine->input.QueuePointerDown(Screen(0.5f, 0.4f));
+    for (int i = 0; i < 60; ++i) {
+        engine->Frame(1.0 / 60.0);
+        ASSERT_TRUE(qx->comPos.empty());
+        ASSERT_FALSE(qx->IsAssisting());
+    }
+}
+
+TEST_F(Level1, TimeToLandFollowsTheBallisticPath) {
+    Seconds(0.1);
+    eng::Vec3 over = qx->bodyMain->transform().GetPosition();
+    float floorY = over.y - 1;  // the platform top, a metre under the standing pelvis
+    struct Case {
+        const char* what;
+        float height, vy;
+        float expected;  // seconds; 3 = no landing
+    };
+    const float g = 9.81f;
+    const Case cases[] = {
+        {"dropped from 2.5 m: the 0.5 m ray meets the floor 2 m lower", 2.5f, 0, std::sqrt(2 * 2.0f / g)},
+        {"thrown up at 3 m/s", 2.5f, 3, (3 + std::sqrt(9 + 2 * g * 2.0f)) / g},
+        {"thrown up at 30 m/s stays up beyond 3 s", 2.5f, 30, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qx->comPos = {eng::Vec3(over.x, floorY + c.height, over.z)};
+        qx->comVels = {eng::Vec3(0, c.vy, 0)};
+        EXPECT_NEAR(qx->TimeToLand(3), c.expected, 0.05f);
+    }
+    qx->comPos.clear();
+    qx->comVels.clear();
+}
+
+TEST_F(Level1, AFootEasesBackForThreeTenthsOfASecondThenLocks) {
+    Seconds(0.5);
+    LegAttacher* foot = qx->legsManager->leg1.Get();
+    ASSERT_NE(foot, nullptr);
+    auto* rb = foot->gameObject->GetComponent<eng::Rigidbody>();
+    auto rotationLocked = [&] { return (static_cast<int>(rb->constraints) & static_cast<int>(eng::RigidbodyConstraints::FreezeRotation)) ==
+                                       static_cast<int>(eng::RigidbodyConstraints::FreezeRotation); };
+    EXPECT_TRUE(rotationLocked()) << "standing feet are locked";
+    foot->SetState(footState::free);
+    EXPECT_FALSE(rotationLocked());
+    foot->SetState(footState::kinematic);
+    Seconds(0.2);
+    EXPECT_TRUE(foot->IsReturning());
+    EXPECT_FALSE(rotationLocked()) << "still easing back";
+    Seconds(0.2);
+    EXPECT_FALSE(foot->IsReturning());
+    EXPECT_TRUE(rotationLocked());
+}
+
+TEST(JumpTrial, HeldTuckLandsOnTheFeet) {
+    eng::Log::SetQuiet(true);
+    JumpTrialSettings s;
+    s.tuckDelay = 0.1;
+    s.releaseBefore = -1;
+    JumpTrialResult r = RunJumpTrial(s);
+    ASSERT_TRUE(r.tookOff);
+    EXPECT_GE(r.rise, 1.2f);
+    EXPECT_GE(r.airTime, 1.0f);
+    EXPECT_TRUE(r.feetFirst) << r.firstTouch;
+    EXPECT_LE(r.totalTurn, -300) << "a whole backflip";
+    EXPECT_TRUE(r.Upright()) << "tilt " << r.tiltAtTouch << " then " << r.worstTiltAfter;
+}
+
+}  // namespace
