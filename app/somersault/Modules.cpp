@@ -17,7 +17,10 @@
 #include "game/audio/AudioGameTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/player/PlayerTypes.h"
+#include "game/race/RaceTypes.h"
 #include "game/scoring/ScoringTypes.h"
+#include "game/ui/UiGameTypes.h"
+#include "game/world/WorldTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/shop/ShopTypes.h"
 
@@ -39,6 +42,9 @@ void RegisterAllTypes() {
     game::RegisterAudioGameTypes();
     game::RegisterPlayerTypes();
     game::RegisterScoringTypes();
+    game::RegisterWorldTypes();
+    game::RegisterRaceTypes();
+    game::RegisterUiGameTypes();
     demo::RegisterDemoTypes();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/view/WindowHost.h"
 #include "game/player/AutoPlayer.h"
+#include "game/ui/ScreenAutoPlayer.h"
 #include "game/publisher/Halyard.h"
 
 namespace somersault {
@@ -179,7 +180,10 @@ int Run(const Options& o) {
 
     // The built-in player presses through the input layer, like the script and the window.
     std::unique_ptr<AutoPlayer> autoplayer;
-    if (o.autoplay) autoplayer = std::make_unique<AutoPlayer>(engine);
+    if (o.autoplay) {
+        autoplayer = std::make_unique<AutoPlayer>(engine);
+        ScreenAutoPlayer::Install(engine);  // the win and lose screens, by pointer too
+    }
     auto beforeFrame = [&] {
         script.Tick();
         if (autoplayer) autoplayer->Tick();

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/somersault/Modules.h"
 #include "game/player/JumpTrial.h"
 
 int main(int argc, char** argv) {
     JumpTrialSettings s;
+    s.registerTypes = somersault::RegisterAllTypes;
+    s.installSystems = somersault::InstallSystems;
     double autoplay = 0;
     bool listRuns = false;
     for (int i = 1; i < argc; ++i) {

@@ -56,15 +56,17 @@ public:
 }  // namespace
 
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
-    RegisterJumpTrialTypes();
+    if (s.registerTypes) s.registerTypes();
+    else RegisterJumpTrialTypes();
     JumpTrialResult r;
     eng::EngineConfig cfg;
     if (!s.assetDir.empty()) cfg.assetDir = s.assetDir;
     eng::Engine engine(cfg);
     StepClock clock;
     engine.AddSystem<StepStart>(clock);
-    auto& physics = engine.AddSystem<eng::PhysicsWorld>(engine);
-    if (s.solverIterations > 0) physics.SetSolverIterations(s.solverIterations);
+    if (s.installSystems) s.installSystems(engine);
+    else engine.AddSystem<eng::PhysicsWorld>(engine);
+    if (s.solverIterations > 0 && eng::PhysicsWorld::Current()) eng::PhysicsWorld::Current()->SetSolverIterations(s.solverIterations);
     engine.AddSystem<StepEnd>(clock);
     engine.time.fixedDeltaTime = s.fixedStep;
     engine.time.timeScale = s.timeScale;
@@ -170,13 +172,15 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
 }
 
 AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
-    RegisterJumpTrialTypes();
+    if (s.registerTypes) s.registerTypes();
+    else RegisterJumpTrialTypes();
     AutoplayResult r;
     eng::EngineConfig cfg;
     if (!s.assetDir.empty()) cfg.assetDir = s.assetDir;
     eng::Engine engine(cfg);
-    auto& physics = engine.AddSystem<eng::PhysicsWorld>(engine);
-    if (s.solverIterations > 0) physics.SetSolverIterations(s.solverIterations);
+    if (s.installSystems) s.installSystems(engine);
+    else engine.AddSystem<eng::PhysicsWorld>(engine);
+    if (s.solverIterations > 0 && eng::PhysicsWorld::Current()) eng::PhysicsWorld::Current()->SetSolverIterations(s.solverIterations);
     engine.time.fixedDeltaTime = s.fixedStep;
     eng::SceneInfo info{"Level1", s.scene, -1};
     if (!engine.scenes.LoadSceneNow(info)) return r;

@@ -5,6 +5,10 @@
 #pragma once
 #include <string>
 
+namespace eng {
+class Engine;
+}
+
 struct JumpTrialSettings {
     double crouchAt = 0.6;        // seconds after the level loads
     double crouchSeconds = 0.5;   // how long the first press is held
@@ -16,6 +20,10 @@ struct JumpTrialSettings {
     double watchAfterTouchdown = 0.6;  // seconds the landing is watched
     std::string scene = "scenes/Level1.json";
     std::string assetDir;  // empty: the game's asset folder
+    // The game's whole type set and systems, when the caller links them: level 1 names types of
+    // other subsystems too. Unset: only what this folder and the engine know.
+    void (*registerTypes)() = nullptr;
+    void (*installSystems)(eng::Engine&) = nullptr;
 };
 
 struct JumpTrialResult {

@@ -23,6 +23,7 @@ public:
 
     virtual void OnStateChangeToPush() {}
     virtual void OnStateChangeToPull() {}
+    virtual void SetFootFlamesParticleEffect(int /*level*/) {}
 
     static void Reflect(eng::TypeBuilder<FlipComboHandlerBase>& t) {
         t.Field("doingDoubleFlips", &FlipComboHandlerBase::doingDoubleFlips)
@@ -48,6 +49,7 @@ struct PlayerHooks {
     static inline std::function<bool()> raceCountingDown;
     static inline std::function<bool()> raceStarted;
     static inline std::function<void()> startRaceCountdown;
+    static inline std::function<bool()> racePlayerWon;  // the player finished first
     // Menus and panels.
     static inline std::function<void()> showDefaultMenu;      // the default menu buttons
     static inline std::function<void()> hideAllMenuButtons;   // on the tutorial level from settings

@@ -52,6 +52,8 @@ void QX_Controller::Reflect(eng::TypeBuilder<QX_Controller>& t) {
         .Method("CloseHowToPlayWindow", &QX_Controller::CloseHowToPlayWindow)
         .Method("HideAllLevelInfo", &QX_Controller::HideAllLevelInfo)
         .Method("ShowAllLevelInfo", &QX_Controller::ShowAllLevelInfo)
+        .Method("Finish", &QX_Controller::Finish)
+        .Method("FinishTutorial", &QX_Controller::FinishTutorial)
         .Method("StopAssistingCharacterRotation", &QX_Controller::StopAssistingCharacterRotation);
 }
 

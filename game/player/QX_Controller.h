@@ -30,6 +30,8 @@ public:
     static constexpr float kAssistEndRay = 0.6f;     // steering ends this close
     static constexpr float kPredictionRay = 0.5f;    // a predicted point this close has landed
     static constexpr float kAssistDamper = 100;
+    static constexpr float kAssistLead = 0.3f;         // seconds before touchdown the turn is done
+    static constexpr float kAssistHoldWindow = 0.05f;  // closer than this: hold the attitude
 
     // Scene settings.
     eng::Handle<eng::Rigidbody> bodyMain, rootRB;
@@ -81,6 +83,13 @@ public:
     void ToggleColliders(bool on);
     void HideAllLevelInfo();
     void ShowAllLevelInfo();
+
+    // The finish (QX_ControllerFinish.cpp): the goal takes the body, then the final flip or the win screen.
+    void Finish();
+    void FinishTutorial();
+    eng::Routine FinishCR();
+    eng::Routine FinishTutorialCR();
+    eng::Routine DisappearAllCars();
 
     // Rotation assist (RotationAssist.cpp).
     void AssistCharacterRotation();

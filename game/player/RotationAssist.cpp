@@ -134,8 +134,13 @@ eng::Routine QX_Controller::AssistCR(float /*startRotSpeed*/) {
         FlipComboHandlerBase* combo = flipComboHandler.Get();
         float cap = pushPose ? pushPose->maxRotationSpeed : 0;
         float omega = 0;
-        if (!SteeringRate(RemainingBackTurn(rb->transform().Up()), remaining, cap, combo && combo->doingDoubleFlips, !bDisableControl, omega))
-            break;
+        // The turn is aimed to be done kAssistLead before the predicted touchdown and then held:
+        // a player who stretches out early (the usual release) would otherwise leave the slow,
+        // stretched body short of the landing attitude by most of the last quarter turn.
+        float steer = remaining - kAssistLead;
+        if (steer > kAssistHoldWindow) {
+            if (!SteeringRate(RemainingBackTurn(rb->transform().Up()), steer, cap, combo && combo->doingDoubleFlips, !bDisableControl, omega)) break;
+        }
         SetAssistDrive(kAssistDamper, omega);
         co_await eng::NextFrame();
     }

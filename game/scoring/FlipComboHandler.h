@@ -85,6 +85,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    void SetFootFlamesParticleEffect(int level) override { SetFootFlames(level); }
+
     static void Reflect(eng::TypeBuilder<FlipComboHandler>& t);
 
 private:

@@ -1,0 +1,27 @@
+// The lose window, opened when the player dies: retry shows an interstitial and then plays
+// the level again (pressed once; later presses are ignored); the skip button, hidden for now,
+// would skip the level for a rewarded video.
+#pragma once
+#include "engine/core/Engine.h"
+#include "engine/ui/Selectable.h"
+
+class LevelLoseUI : public eng::Component {
+    ENG_COMPONENT(LevelLoseUI, eng::Component)
+public:
+    eng::Handle<eng::Button> btn;
+    eng::Handle<eng::GameObject> Skipbutton;
+    bool clicked = false;
+
+    void OnClick();
+    void OnSkipLevel();
+
+    void Awake() override;
+    void OnEnable() override;
+
+    static void Reflect(eng::TypeBuilder<LevelLoseUI>& t) {
+        t.Field("btn", &LevelLoseUI::btn)
+            .Field("Skipbutton", &LevelLoseUI::Skipbutton)
+            .Method("OnClick", &LevelLoseUI::OnClick)
+            .Method("OnSkipLevel", &LevelLoseUI::OnSkipLevel);
+    }
+};
