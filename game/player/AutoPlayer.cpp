@@ -71,6 +71,12 @@ void AutoPlayer::Tick() {
         restHeight = LowestFoot();
         return;
     }
+    // A window that takes over the screen (win, lose, finish) is no place to hold the finger:
+    // a player lets go and leaves the screens to their buttons.
+    if (QX_Controller* qx = QX_Controller::Instance(); qx && qx->bDisableControl) {
+        if (holding) Release();
+        return;
+    }
     auto enter = [&](Phase p) {
         phase = p;
         phaseStart = now;
