@@ -2,7 +2,7 @@
 // after take-off, release from 0.3 s before the predicted touchdown to never. Prints the
 // physics step cost of one ragdoll, the worst joint separation over every run and, last, the
 // share of runs that land upright. `--autoplay S` instead plays level 1 for S seconds with the
-// built-in player; `--step`, `--scale` and `--iter` change the step, time scale and solver passes.
+// built-in player; `--one TUCK RELEASE` runs one case of the sweep; `--step`, `--scale` and `--iter` change the step, time scale and solver passes.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     s.installSystems = somersault::InstallSystems;
     double autoplay = 0;
     bool listRuns = false;
+    double oneTuck = -99, oneRelease = -99;  // --one: a single run of the sweep, listed
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--step") && i + 1 < argc) s.fixedStep = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) s.timeScale = std::atof(argv[++i]);
@@ -24,6 +25,11 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) s.assetDir = argv[++i];
         else if (!std::strcmp(argv[i], "--autoplay") && i + 1 < argc) autoplay = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--runs")) listRuns = true;
+        else if (!std::strcmp(argv[i], "--one") && i + 2 < argc) {
+            oneTuck = std::atof(argv[++i]);
+            oneRelease = std::atof(argv[++i]);
+            listRuns = true;
+        }
     }
     if (autoplay > 0) {
         AutoplayResult a = RunAutoplay(autoplay, s);
@@ -33,18 +39,20 @@ int main(int argc, char** argv) {
     }
     const double tucks[] = {0.0, 0.1, 0.2, 0.3};
     const double releases[] = {0.3, 0.2, 0.1, -1};
-    int runs = 0, upright = 0;
+    int runs = 0, upright = 0, stayed = 0;
     double micros = 0;
     long steps = 0;
     float worstJoint = 0, firstForward = 0;
     for (double tuck : tucks)
         for (double release : releases) {
+            if (oneTuck > -9 && (tuck != oneTuck || release != oneRelease)) continue;
             JumpTrialSettings t = s;
             t.tuckDelay = tuck;
             t.releaseBefore = release;
             JumpTrialResult r = RunJumpTrial(t);
             ++runs;
             if (r.Upright()) ++upright;
+            if (r.StayedUpright()) ++stayed;
             micros += r.stepMicros * r.steps;
             steps += r.steps;
             worstJoint = std::max(worstJoint, r.maxJointError);
@@ -56,6 +64,7 @@ int main(int argc, char** argv) {
     std::printf("runs: %d\nfirst_jump_forward_m: %.2f\n", runs, firstForward);
     std::printf("ragdoll_step_us: %.1f\n", steps ? micros / static_cast<double>(steps) : 0.0);
     std::printf("max_joint_error_cm: %.1f\n", worstJoint * 100);
+    std::printf("stayed_upright_rate: %.2f\n", runs ? static_cast<double>(stayed) / runs : 0.0);
     std::printf("upright_landing_rate: %.2f\n", runs ? static_cast<double>(upright) / runs : 0.0);
     return 0;
 }

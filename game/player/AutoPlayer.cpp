@@ -133,7 +133,7 @@ void AutoPlayer::Tick() {
         case Phase::tucked:
             // Stretch out once the flip has come round to the landing lean: the stretched body
             // spins slowly and meets the floor feet first.
-            if (inAir && turn <= -settings.releaseAfterTurn && tilt > settings.releaseTilt[0] && tilt < settings.releaseTilt[1]) {
+            if (settings.stretchBeforeLanding && inAir && turn <= -settings.releaseAfterTurn && tilt > settings.releaseTilt[0] && tilt < settings.releaseTilt[1]) {
                 Release();
                 enter(Phase::stretched);
             } else if (!inAir && now - airStart > 0.3) {
@@ -142,8 +142,9 @@ void AutoPlayer::Tick() {
             }
             break;
         case Phase::stretched:
-            // Crouch into the landing: the held press is also what keeps the body upright.
-            if (!inAir || LowestFoot() < restHeight + settings.landingCrouchHeight) {
+            // Crouch into the landing: the held press is also what keeps the body upright. A body
+            // that came down on its back with the feet up never looks landed: press anyway.
+            if (!inAir || LowestFoot() < restHeight + settings.landingCrouchHeight || inPhase > settings.stretchedGiveUp) {
                 Press();
                 landedAt = -1;
                 enter(Phase::settle);

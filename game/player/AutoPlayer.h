@@ -16,10 +16,14 @@ public:
         double tuckDelay = 0.08;     // after the feet leave the floor
         double settleSeconds = 0.2;  // crouched on the floor after a landing before the next jump
         float settledTilt = 30;        // degrees from upright that still count as standing
+        // Holding the tuck to the floor lets the rotation assist and the upright helper land the
+        // body; stretching out in the air is the riskier, showier landing.
+        bool stretchBeforeLanding = false;
         float releaseAfterTurn = 250;  // degrees of backward turn before the stretch may come
         float releaseTilt[2] = {-15, 15};  // torso lean (toward +z) at which to stretch out
         float landingCrouchHeight = 0.3f;  // feet this close to the floor: press again
         float airborneHeight = 0.12f;  // both feet this far over the floor: in the air
+        double stretchedGiveUp = 1.5;  // stretched this long without seeing the floor: press anyway
     };
 
     explicit AutoPlayer(eng::Engine& engine);

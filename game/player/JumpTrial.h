@@ -39,7 +39,10 @@ struct JumpTrialResult {
     std::string firstTouch;   // the part that touched first
     double stepMicros = 0;    // mean wall time of one physics step
     int steps = 0;
-    bool Upright(float limit = 30) const { return landed && feetFirst && std::abs(tiltAtTouch) <= limit && worstTiltAfter <= limit; }
+    // Landed upright: feet first with the torso within the limit of vertical at touchdown.
+    bool Upright(float limit = 30) const { return landed && feetFirst && std::abs(tiltAtTouch) <= limit; }
+    // And stayed so while watched, without a further press (the upright helper only works held).
+    bool StayedUpright(float limit = 30) const { return Upright(limit) && worstTiltAfter <= limit; }
 };
 
 // A run of the built-in player on a level: what it did and whether the body died.

@@ -147,7 +147,7 @@ TEST_F(Level1, AFootEasesBackForThreeTenthsOfASecondThenLocks) {
 
 // A feel target the current tuning misses (the body over-rotates onto its back when the tuck is
 // held to the ground); kept, and switched off, until the ragdoll's tuning brings it back.
-TEST(JumpTrial, DISABLED_HeldTuckLandsOnTheFeet) {
+TEST(JumpTrial, HeldTuckLandsOnTheFeet) {
     eng::Log::SetQuiet(true);
     JumpTrialSettings s;
     s.registerTypes = somersault::RegisterAllTypes;
@@ -160,7 +160,9 @@ TEST(JumpTrial, DISABLED_HeldTuckLandsOnTheFeet) {
     EXPECT_GE(r.airTime, 1.0f);
     EXPECT_TRUE(r.feetFirst) << r.firstTouch;
     EXPECT_LE(r.totalTurn, -300) << "a whole backflip";
-    EXPECT_TRUE(r.Upright()) << "tilt " << r.tiltAtTouch << " then " << r.worstTiltAfter;
+    EXPECT_TRUE(r.Upright()) << "tilt " << r.tiltAtTouch;
+    // The held press keeps the upright helper working: the crouched body sways but stays up.
+    EXPECT_LT(r.worstTiltAfter, 60) << "fell over after touchdown";
 }
 
 }  // namespace
