@@ -146,7 +146,11 @@ int Run(const Options& o) {
     eng::EngineConfig cfg;
     cfg.dataDir = dataDir;
     cfg.seed = o.seed;
-    if (!o.assetDir.empty()) cfg.assetDir = o.assetDir;
+    if (!o.assetDir.empty()) {
+        // A folder of its own scenes still finds the shipped prefabs and data behind it.
+        cfg.assetDir = o.assetDir;
+        cfg.assetFallbackDir = SOMERSAULT_ASSET_DIR;
+    }
     cfg.headless = o.headless;
     eng::ParsePlatform(o.platform, cfg.platform);
     eng::Engine engine(cfg);

@@ -11,8 +11,16 @@ void Assets::SetRoot(std::string r) {
     ClearCache();
 }
 
+void Assets::SetFallback(std::string dir) {
+    fallback = std::move(dir);
+    ClearCache();
+}
+
 std::string Assets::FullPath(const std::string& relative) const {
-    return (std::filesystem::path(root) / relative).string();
+    std::filesystem::path own = std::filesystem::path(root) / relative;
+    if (fallback.empty() || std::filesystem::exists(own)) return own.string();
+    std::filesystem::path behind = std::filesystem::path(fallback) / relative;
+    return std::filesystem::exists(behind) ? behind.string() : own.string();
 }
 
 bool Assets::Exists(const std::string& relative) const { return std::filesystem::exists(FullPath(relative)); }
@@ -21,7 +29,7 @@ const nlohmann::json* Assets::LoadJson(const std::string& relative, std::string*
     if (auto it = jsonCache.find(relative); it != jsonCache.end()) return &it->second;
     std::ifstream in(FullPath(relative));
     if (!in) {
-        if (error) *error = relative + ": file not found in " + root;
+        if (error) *error = relative + ": file not found in " + root + (fallback.empty() ? "" : " nor in " + fallback);
         return nullptr;
     }
     std::stringstream ss;

@@ -1,6 +1,8 @@
 // The asset folder: scenes, prefabs and shared data records as JSON, plus sounds, fonts and
 // pictures. Paths are relative to the asset root ("prefabs/Coin.json"). Parsed files and loaded
 // records are cached, so a record is loaded once and shared. Errors name the file and field.
+// A fallback folder may stand behind the root: a file the root lacks is read from there, so a
+// small folder of test scenes can reuse the shipped prefabs and data by their usual paths.
 #pragma once
 #include <map>
 #include <memory>
@@ -18,6 +20,8 @@ public:
 
     const std::string& Root() const { return root; }
     void SetRoot(std::string r);
+    const std::string& Fallback() const { return fallback; }
+    void SetFallback(std::string dir);  // empty: none
     std::string FullPath(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
 
@@ -32,6 +36,7 @@ public:
 
 private:
     std::string root;
+    std::string fallback;
     std::map<std::string, nlohmann::json> jsonCache;
     std::map<std::string, std::shared_ptr<const void>> recordCache;
 };

@@ -18,6 +18,7 @@ Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), assets(config.assetDi
     app.persistentDataPath = config.dataDir;
     app.headless = config.headless;
     random.Seed(config.seed);
+    if (!config.assetFallbackDir.empty()) assets.SetFallback(config.assetFallbackDir);
     if (config.loadProject && assets.Exists("project.json") && !project.Load(assets, &startupError)) Log::Error(startupError);
     std::string err;
     if (!prefs.Open(config.dataDir, &err)) {

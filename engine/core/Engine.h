@@ -43,6 +43,7 @@ public:
 struct EngineConfig {
     std::string dataDir;  // empty: saved settings in memory only
     std::string assetDir = SOMERSAULT_ASSET_DIR;
+    std::string assetFallbackDir;  // files assetDir lacks come from here (empty: none)
     uint64_t seed = 1;
     Platform platform = Platform::Desktop;
     bool headless = true;

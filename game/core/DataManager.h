@@ -13,6 +13,7 @@
 #include "game/shop/Genders.h"
 #include "game/shop/SkinSettings.h"
 #include "game/shop/TrickSettings.h"
+#include "game/world/CameraChangeFocusSettings.h"
 
 class DataManager : public eng::Component {
     ENG_COMPONENT(DataManager, eng::Component)
@@ -22,6 +23,8 @@ public:
     eng::AssetRef<SkinSettings> skinSettingsFlipCoinsABTest;
     eng::AssetRef<TrickSettings> originalTrickSettings;
     eng::AssetRef<TrickSettings> trickSettingsFlipCoinsABTest;
+    // The camera's focus records, shared by every level's focus triggers.
+    eng::AssetRef<CameraChangeFocusSettings> cameraChangeFocusSettings;
 
     SkinSettings* skinSettings = nullptr;
     TrickSettings* trickSettings = nullptr;
@@ -59,6 +62,7 @@ public:
             .Field("skinSettingsFlipCoinsABTest", &DataManager::skinSettingsFlipCoinsABTest)
             .Field("originalTrickSettings", &DataManager::originalTrickSettings)
             .Field("trickSettingsFlipCoinsABTest", &DataManager::trickSettingsFlipCoinsABTest)
+            .Field("cameraChangeFocusSettings", &DataManager::cameraChangeFocusSettings)
             .Method("LoadData", &DataManager::LoadData)
             .Method("SaveData", &DataManager::SaveData);
     }

@@ -14,7 +14,7 @@ public:
         double startWait = 0.5;      // after the body appears; the controller ignores the first 0.2 s
         double crouchSeconds = 0.5;  // the first press on the platform
         double tuckDelay = 0.08;     // after the feet leave the floor
-        double settleSeconds = 0.2;  // crouched on the floor after a landing before the next jump
+        double settleSeconds = 0.1;  // crouched on the floor after a landing before the next jump
         float settledTilt = 30;        // degrees from upright that still count as standing
         // Holding the tuck to the floor lets the rotation assist and the upright helper land the
         // body; stretching out in the air is the riskier, showier landing.

@@ -12,7 +12,13 @@ void LevelLoseUI::Awake() {
     if (eng::GameObject* skip = Skipbutton.Get()) skip->SetActive(false);
 }
 
-void LevelLoseUI::OnEnable() { gameObject->GetWorld().GetEngine().trace.Emit("lose_window", {}); }
+void LevelLoseUI::OnEnable() { announce = true; }
+
+void LevelLoseUI::Update() {
+    if (!announce) return;
+    announce = false;
+    gameObject->GetWorld().GetEngine().trace.Emit("lose_window", {});
+}
 
 void LevelLoseUI::OnClick() {
     if (clicked) return;

@@ -17,6 +17,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 
     static void Reflect(eng::TypeBuilder<LevelLoseUI>& t) {
         t.Field("btn", &LevelLoseUI::btn)
@@ -24,4 +25,8 @@ public:
             .Method("OnClick", &LevelLoseUI::OnClick)
             .Method("OnSkipLevel", &LevelLoseUI::OnSkipLevel);
     }
+
+private:
+    // The window opens inside the death itself; it is reported once the death is, in the same frame.
+    bool announce = false;
 };

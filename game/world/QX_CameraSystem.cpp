@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/DataManager.h"
 #include "game/player/QX_Controller.h"
 #include "game/publisher/Halyard.h"
 #include "game/scoring/FinalTargetGroup.h"
@@ -81,6 +82,12 @@ bool QX_CameraSystem::CameraReachedDestination() const {
     const eng::Quat a = transform().GetRotation(), b = GetCameraRotationDestination();
     const float cosHalf = std::min(1.0f, std::abs(glm::dot(a, b)));
     return 2 * std::acos(cosHalf) * eng::kRad2Deg <= 10;
+}
+
+const CameraChangeFocusSettings* QX_CameraSystem::FocusSettings() const {
+    if (const CameraChangeFocusSettings* own = cameraChangeFocusSettings.Get()) return own;
+    DataManager* data = DataManager::instance();
+    return data ? data->cameraChangeFocusSettings.Get() : nullptr;
 }
 
 void QX_CameraSystem::NormalCameraState() {

@@ -33,7 +33,7 @@ public:
     float afterReachPositionStartRotatingTime = 0.2f;
     float afterRotatingShowWinScreenTime = 2;
     CameraState cameraState = CameraState::Normal;
-    // The focus records, until the player data store holds them.
+    // A level's own focus records; none: the player data store's shared ones.
     eng::AssetRef<CameraChangeFocusSettings> cameraChangeFocusSettings;
 
     // One follow step with the current step time.
@@ -48,7 +48,7 @@ public:
     void RaceFinishView();
     // Copies a focus record into the follow settings.
     void ApplyFocusData(const CameraFocusData& data);
-    const CameraChangeFocusSettings* FocusSettings() const { return cameraChangeFocusSettings.Get(); }
+    const CameraChangeFocusSettings* FocusSettings() const;
 
     void OnPlayerTouchedFinalTarget();
     void OnPlayerTouchedTreasureChest();
