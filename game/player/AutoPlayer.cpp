@@ -64,6 +64,7 @@ void AutoPlayer::Tick() {
             phase = Phase::findBody;
             holding = false;
             inAir = false;
+            controlWasOff = false;
         }
         if (!FindBody()) return;
         phase = Phase::waitStart;
@@ -73,9 +74,21 @@ void AutoPlayer::Tick() {
     }
     // A window that takes over the screen (win, lose, finish) is no place to hold the finger:
     // a player lets go and leaves the screens to their buttons.
-    if (QX_Controller* qx = QX_Controller::Instance(); qx && qx->bDisableControl) {
+    QX_Controller* qx = QX_Controller::Instance();
+    if (qx && qx->bDisableControl) {
         if (holding) Release();
+        controlWasOff = true;
         return;
+    }
+    // Control handed back after the finish is the final flip: crouch and jump as at the start.
+    bool finalFlip = qx && qx->finalFlip;
+    if (controlWasOff) {
+        controlWasOff = false;
+        if (finalFlip) {
+            if (!holding) Press();
+            phase = Phase::crouch;
+            phaseStart = now;
+        }
     }
     auto enter = [&](Phase p) {
         phase = p;
@@ -86,7 +99,15 @@ void AutoPlayer::Tick() {
 
     // Air time as seen: both feet clearly off the floor. A backflip is a whole backward turn of
     // the torso within one air time.
-    bool air = LowestFoot() > restHeight + settings.airborneHeight;
+    // A body lying still with its feet over a drop (hanging off an edge, on its back) is not in
+    // the air either: what looks at rest has landed.
+    eng::Vec3 at = torso->transform.GetPosition();
+    double dt = now - lastSeen;
+    bool still = dt > 0 && glm::length(at - lastPosition) / static_cast<float>(dt) < settings.restSpeed;
+    if (!still) movingAt = now;
+    lastPosition = at;
+    lastSeen = now;
+    bool air = LowestFoot() > restHeight + settings.airborneHeight && now - movingAt < settings.restSeconds;
     if (air && !inAir) {
         inAir = true;
         airStart = now;
@@ -121,7 +142,14 @@ void AutoPlayer::Tick() {
             break;
         case Phase::launch:
             // Tuck a moment after the feet leave; a jump that never leaves the floor is tried again.
-            if (inAir && now - airStart >= settings.tuckDelay) {
+            // The final flip has no rotation assist to land a tuck: it flies stretched, furthest.
+            if (finalFlip && inAir) {
+                break;
+            } else if (finalFlip && !inAir && inPhase > 0.3) {
+                Press();
+                landedAt = -1;
+                enter(Phase::settle);
+            } else if (inAir && now - airStart >= settings.tuckDelay) {
                 Press();
                 enter(Phase::tucked);
             } else if (!inAir && inPhase > 1.0) {
@@ -162,6 +190,17 @@ void AutoPlayer::Tick() {
                 Press();
             } else if (landedAt >= 0 && ((now - landedAt >= settings.settleSeconds && std::abs(tilt) < settings.settledTilt) ||
                                          now - landedAt > 2.0)) {
+                Release();
+                enter(settings.hopThenJump ? Phase::stand : Phase::launch);
+            }
+            break;
+        case Phase::stand:
+            // Stand up out of the landing crouch, then crouch again and jump: a jump from a
+            // fresh crouch goes higher and further than one straight out of the landing.
+            if (!holding && inPhase >= settings.standSeconds) {
+                Press();
+                phaseStart = now;
+            } else if (holding && inPhase >= settings.recrouchSeconds) {
                 Release();
                 enter(Phase::launch);
             }

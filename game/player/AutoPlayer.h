@@ -13,7 +13,7 @@ public:
     struct Settings {
         double startWait = 0.5;      // after the body appears; the controller ignores the first 0.2 s
         double crouchSeconds = 0.5;  // the first press on the platform
-        double tuckDelay = 0.08;     // after the feet leave the floor
+        double tuckDelay = 0.0;     // after the feet leave the floor
         double settleSeconds = 0.1;  // crouched on the floor after a landing before the next jump
         float settledTilt = 30;        // degrees from upright that still count as standing
         // Holding the tuck to the floor lets the rotation assist and the upright helper land the
@@ -23,7 +23,12 @@ public:
         float releaseTilt[2] = {-15, 15};  // torso lean (toward +z) at which to stretch out
         float landingCrouchHeight = 0.3f;  // feet this close to the floor: press again
         float airborneHeight = 0.12f;  // both feet this far over the floor: in the air
-        double stretchedGiveUp = 1.5;  // stretched this long without seeing the floor: press anyway
+        bool hopThenJump = true;       // a release on the floor is a jump: hop, then crouch and jump
+        double standSeconds = 0.4;     // standing up between a landing and the next crouch
+        double recrouchSeconds = 0.5;  // the crouch before a jump from the floor
+        double stretchedGiveUp = 1.5;
+        float restSpeed = 0.3f;        // metres per second under which the body looks still
+        double restSeconds = 0.4;      // that long still: it has come down, whatever the feet show  // stretched this long without seeing the floor: press anyway
     };
 
     explicit AutoPlayer(eng::Engine& engine);
@@ -42,7 +47,7 @@ public:
     bool Holding() const { return holding; }
 
 private:
-    enum class Phase { findBody, waitStart, crouch, launch, tucked, stretched, settle };
+    enum class Phase { findBody, waitStart, crouch, launch, tucked, stretched, settle, stand };
     bool FindBody();
     void Press();
     void Release();
@@ -62,5 +67,8 @@ private:
     float lastTilt = 0, turn = 0;
     float restHeight = 0;        // the lowest foot's height standing
     double landedAt = -1;
+    eng::Vec3 lastPosition{0};
+    double lastSeen = 0, movingAt = 0;
+    bool controlWasOff = false;
     int jumps = 0, landings = 0, backflips = 0;
 };

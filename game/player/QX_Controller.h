@@ -32,6 +32,7 @@ public:
     static constexpr float kAssistDamper = 100;
     static constexpr float kAssistLead = 0.3f;         // seconds before touchdown the turn is done
     static constexpr float kAssistHoldWindow = 0.05f;  // closer than this: hold the attitude
+    static constexpr float kAssistOvershoot = 1.0f;    // radians past the attitude still held, not re-chased
 
     // Scene settings.
     eng::Handle<eng::Rigidbody> bodyMain, rootRB;
@@ -99,6 +100,8 @@ public:
     bool IsAssisting() const { return assistRunning; }
     // The signed angle in radians from up to the landing attitude, in (-2*pi, 0].
     static float RemainingBackTurn(const eng::Vec3& up);
+    // Signed angle from one up vector to the next about the world right axis (backward is negative).
+    static float SignedTurn(const eng::Vec3& from, const eng::Vec3& to);
     // The rate the assist asks for with `remaining` seconds left; false when it gives up.
     static bool SteeringRate(float theta, float remaining, float cap, bool doubleFlips, bool controlEnabled, float& omega);
 

@@ -31,6 +31,12 @@ float QX_Controller::RemainingBackTurn(const eng::Vec3& up) {
     return theta;
 }
 
+float QX_Controller::SignedTurn(const eng::Vec3& from, const eng::Vec3& to) {
+    eng::Vec3 a = glm::normalize(from), b = glm::normalize(to);
+    float angle = std::acos(glm::clamp(glm::dot(a, b), -1.0f, 1.0f));
+    return glm::dot(glm::cross(a, b), eng::kRight) < 0 ? -angle : angle;
+}
+
 bool QX_Controller::SteeringRate(float theta, float remaining, float cap, bool doubleFlips, bool controlEnabled, float& omega) {
     if (remaining <= 0) return false;
     omega = theta / remaining;
@@ -127,19 +133,32 @@ eng::Routine QX_Controller::AssistCR(float /*startRotSpeed*/) {
     engine.trace.Emit("assist", {{"timeToLand", ttl}});
     double startTime = engine.time.time;
     SetAssistDrive(kAssistDamper, 0);
+    eng::Vec3 lastUp = bodyMain ? bodyMain->transform().Up() : eng::kUp;
+    float turned = 0;  // backward turn since the start, radians (negative)
     for (;;) {
         eng::Rigidbody* rb = bodyMain.Get();
         float remaining = ttl - static_cast<float>(engine.time.time - startTime);
         if (!rb || remaining < 0 || FloorBelow(rb->transform().GetPosition(), kAssistEndRay)) break;
+        eng::Vec3 up = rb->transform().Up();
+        turned += SignedTurn(lastUp, up);
+        lastUp = up;
         FlipComboHandlerBase* combo = flipComboHandler.Get();
         float cap = pushPose ? pushPose->maxRotationSpeed : 0;
         float omega = 0;
         // The turn is aimed to be done kAssistLead before the predicted touchdown and then held:
         // a player who stretches out early (the usual release) would otherwise leave the slow,
         // stretched body short of the landing attitude by most of the last quarter turn.
+        // A body that has come round and just overshot the attitude is held there, braked: chasing
+        // another whole turn it cannot make would leave it spinning freely into the floor.
         float steer = remaining - kAssistLead;
-        if (steer > kAssistHoldWindow) {
-            if (!SteeringRate(RemainingBackTurn(rb->transform().Up()), steer, cap, combo && combo->doingDoubleFlips, !bDisableControl, omega)) break;
+        float theta = RemainingBackTurn(up);
+        bool overshot = turned < -std::numbers::pi_v<float> && theta < -kTwoPi + kAssistOvershoot;
+        if (steer > kAssistHoldWindow && !overshot) {
+            bool doubles = combo && combo->doingDoubleFlips;
+            // Behind the early schedule, the full time to touchdown may still be enough.
+            bool ok = SteeringRate(theta, steer, cap, doubles, !bDisableControl, omega) ||
+                      SteeringRate(theta, remaining, cap, doubles, !bDisableControl, omega);
+            if (!ok) break;
         }
         SetAssistDrive(kAssistDamper, omega);
         co_await eng::NextFrame();

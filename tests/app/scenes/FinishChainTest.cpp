@@ -1,5 +1,6 @@
-// The end of a level played for real in the whole game's engine, on the short fixture levels of
-// tests/app/assets-finish (their prefabs and data come from the shipped folder behind it): from
+// The end of a level played for real in the whole game's engine, on the shipped first level and
+// on the short fixture levels of tests/app/assets-finish (their prefabs and data come from the
+// shipped folder behind it): from
 // the boot scene with a fresh data folder the built-in player jumps once onto the goal, the
 // finish hands control back for the final flip, a pad pays, the win screen is tapped by the
 // screen player and the level flow moves on. A missing link shows as the first event not
@@ -84,7 +85,13 @@ void Play(eng::Engine& engine, AutoPlayer& player, double seconds, const std::fu
 struct PlatformCase {
     const char* name;
     eng::Platform platform;
+    bool shipped;  // the shipped first level instead of the fixture's one-jump course
 };
+
+// The shipped game as the runner plays it, or the fixture levels in front of it.
+std::unique_ptr<eng::Engine> ChainEngine(const std::string& dataDir, const PlatformCase& c) {
+    return c.shipped ? kit::MakeEngine(dataDir, c.platform, std::string("Default")) : FixtureEngine(dataDir, c.platform);
+}
 
 class FinishChain : public ::testing::TestWithParam<PlatformCase> {};
 
@@ -92,20 +99,21 @@ TEST_P(FinishChain, FirstLevelEndsThroughFinalFlipPadAndWinScreenAndSavesTheCoin
     eng::Log::SetQuiet(true);
     const std::string data = apptest::TempDir(std::string("finish-chain-") + GetParam().name);
     const eng::Platform platform = GetParam().platform;
+    const bool shipped = GetParam().shipped;
     const std::vector<Step> chain = {
-        {"scene_loaded", [](const Json& j) { return j["scene"] == "FinishShort"; }},
+        {"scene_loaded", shipped ? +[](const Json& j) { return j["scene"] == "Level1"; } : +[](const Json& j) { return j["scene"] == "FinishShort"; }},
         {"finish", nullptr},
         {"final_flip", nullptr},
         {"final_target", nullptr},
         {"win_window", nullptr},
         {"collect", nullptr},
         {"level_completed", [](const Json& j) { return j["currentLevelCounterID"] == 1 && j["fakeLevelCounter"] == 1; }},
-        {"scene_loaded", [](const Json& j) { return j["scene"] == "FinishNext"; }},
+        {"scene_loaded", shipped ? +[](const Json& j) { return j["scene"] == "Level2"; } : +[](const Json& j) { return j["scene"] == "FinishNext"; }},
     };
     Recording rec;
     std::vector<int> at;  // where each link of the chain was met
     {
-        auto engine = FixtureEngine(data, platform);
+        auto engine = ChainEngine(data, GetParam());
         ScreenAutoPlayer::Install(*engine);
         ASSERT_TRUE(kit::LoadBoot(*engine));
         int token = engine->trace.listeners.Subscribe([&](std::string_view ev, const Json& j) {
@@ -136,6 +144,15 @@ TEST_P(FinishChain, FirstLevelEndsThroughFinalFlipPadAndWinScreenAndSavesTheCoin
         EXPECT_TRUE(rec.InterstitialBetween(at[kCollect], at[kCompleted])) << "no interstitial after collect";
     }
 
+    // The shipped first level is long enough for flips: at least one clean landing after a flip
+    // scored a combo with its message before the finish.
+    if (shipped) {
+        const int combo = rec.Find("combo", at[kLoaded]);
+        ASSERT_GE(combo, 0) << "no combo on the first level";
+        EXPECT_LT(combo, at[kFinish]);
+        EXPECT_FALSE(Text(rec.lines[static_cast<size_t>(combo)]["message"]).empty());
+    }
+
     // The pad's reward reaches the coin total only through the flying coins, after collect.
     const std::string atCollect = rec.LastCoinsUpTo(at[kCollect]);
     const std::string last = rec.LastCoinsUpTo(at[kNext]);
@@ -155,7 +172,10 @@ TEST_P(FinishChain, FirstLevelEndsThroughFinalFlipPadAndWinScreenAndSavesTheCoin
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, FinishChain,
-                         ::testing::Values(PlatformCase{"Desktop", eng::Platform::Desktop}, PlatformCase{"Android", eng::Platform::Android}),
+                         ::testing::Values(PlatformCase{"Desktop", eng::Platform::Desktop, false},
+                                           PlatformCase{"Android", eng::Platform::Android, false},
+                                           PlatformCase{"ShippedDesktop", eng::Platform::Desktop, true},
+                                           PlatformCase{"ShippedAndroid", eng::Platform::Android, true}),
                          [](const ::testing::TestParamInfo<PlatformCase>& p) { return std::string(p.param.name); });
 
 // The death level's first jump comes down past the platform's edge into the death volume: the

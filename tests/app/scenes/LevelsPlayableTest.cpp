@@ -1,0 +1,81 @@
+// Every level of the shipped levels list, played by the built-in player from the boot scene with
+// a fresh data folder saved at that level, must be won within 90 s of game time: the finish,
+// the final flip where the level has targets, the win screen collected by the screen player and
+// the level flow's completion. A level that is too hard, or one the player gets stuck in, fails
+// here with the last thing the player reached.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "GameTestKit.h"
+#include "app/RunTest.h"
+#include "engine/core/Log.h"
+#include "game/core/LevelManager.h"
+#include "game/player/AutoPlayer.h"
+#include "game/ui/ScreenAutoPlayer.h"
+
+namespace {
+
+// The levels list as the boot scene's level flow holds it.
+std::vector<std::string> ShippedLevels() {
+    std::ifstream in(std::filesystem::path(SOMERSAULT_ASSET_DIR) / "scenes" / "Boot.json");
+    const auto boot = nlohmann::json::parse(in);
+    for (const auto& object : boot["objects"])
+        for (const auto& component : object.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "LevelManager") return component["levels"].get<std::vector<std::string>>();
+    return {};
+}
+
+class LevelsPlayable : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelsPlayable, AutoplayWinsTheLevelWithinNinetySeconds) {
+    eng::Log::SetQuiet(true);
+    const std::vector<std::string> levels = ShippedLevels();
+    const int index = GetParam();
+    if (index == 0) {
+        EXPECT_LE(levels.size(), 10u) << "the cases below cover ten slots of the list";
+    }
+    if (index >= static_cast<int>(levels.size())) GTEST_SKIP() << "the levels list is shorter";
+    const std::string& name = levels[static_cast<size_t>(index)];
+    const std::string data = apptest::TempDir("levels-playable-" + name);
+
+    auto engine = kit::MakeEngine(data, eng::Platform::Desktop, std::string("Default"));
+    engine->prefs.SetInt(LevelManager::kCurrentKey, index);
+    engine->prefs.SetInt(LevelManager::kFakeKey, index);
+    ScreenAutoPlayer::Install(*engine);
+    ASSERT_TRUE(kit::LoadBoot(*engine));
+
+    double startedAt = -1, wonAt = -1;
+    std::string reached = "nothing";
+    int token = engine->trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& j) {
+        if (ev == "scene_loaded" && j["scene"] == name && startedAt < 0) startedAt = engine->time.time;
+        if (startedAt < 0) return;
+        if (ev == "finish" || ev == "final_flip" || ev == "final_target" || ev == "win_window" || ev == "collect" || ev == "death")
+            reached = std::string(ev);
+        if (ev == "level_completed" && wonAt < 0) wonAt = engine->time.time;
+    });
+    AutoPlayer player(*engine);
+    constexpr double kFrame = 1.0 / 60.0;
+    for (int frame = 0; frame < 60 * 200 && wonAt < 0 && (startedAt < 0 || engine->time.time - startedAt <= 90); ++frame) {
+        player.Tick();
+        engine->Frame(kFrame);
+    }
+    engine->trace.listeners.Unsubscribe(token);
+
+    ASSERT_GE(startedAt, 0) << name << " was not loaded";
+    ASSERT_GE(wonAt, 0) << name << " not won in 90 s; last reached: " << reached;
+    EXPECT_LE(wonAt - startedAt, 90.0);
+    engine.reset();
+    std::filesystem::remove_all(data);
+}
+
+// One case per slot of the list (a longer list than this needs more cases).
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelsPlayable, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param + 1); });
+
+}  // namespace
