@@ -97,10 +97,9 @@ void AutoPlayer::Tick() {
     double inPhase = now - phaseStart;
     float tilt = Tilt();
 
-    // Air time as seen: both feet clearly off the floor. A backflip is a whole backward turn of
-    // the torso within one air time.
-    // A body lying still with its feet over a drop (hanging off an edge, on its back) is not in
-    // the air either: what looks at rest has landed.
+    // Air time as seen: both feet clearly off the floor, and the body moving (one lying still
+    // with its feet over a drop, or on its back, has come down). A backflip is a whole backward
+    // turn of the torso within one air time.
     eng::Vec3 at = torso->transform.GetPosition();
     double dt = now - lastSeen;
     bool still = dt > 0 && glm::length(at - lastPosition) / static_cast<float>(dt) < settings.restSpeed;

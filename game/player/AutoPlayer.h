@@ -1,9 +1,9 @@
 // The built-in player behind --autoplay and the level-validation runs. It plays with one finger
 // through the input layer, as a person would, and decides only from what is on screen: how far
 // the body leans, how high its feet are over the floor and whether it is in the air. The cycle
-// is the game's basic rhythm: crouch and release on the start platform, tuck a moment after
-// take-off and hold the tuck through the landing, let the body settle, and release to jump
-// again. The runner creates one per engine and calls Tick() at the start of every frame; it
+// is the game's basic rhythm: crouch and release on the start platform, tuck at take-off and
+// hold the tuck through the landing, let the body settle, hop out of the landing crouch, crouch
+// again and jump. The final flip is a crouch and one stretched jump at the targets. The runner creates one per engine and calls Tick() at the start of every frame; it
 // finds the player's body anew after every scene load.
 #pragma once
 #include "engine/core/Engine.h"
