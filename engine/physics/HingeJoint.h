@@ -23,6 +23,7 @@ public:
     JointSpring spring;
     bool useMotor = false;  // the motor wins over the spring
     JointMotor motor;
+    float projectionDistance = 0;  // metres; 0 leaves separations to the solver
 
     float angle() const;     // degrees
     float velocity() const;  // degrees per second
@@ -33,12 +34,14 @@ public:
             .Field("useSpring", &HingeJoint::useSpring)
             .Field("spring", &HingeJoint::spring)
             .Field("useMotor", &HingeJoint::useMotor)
-            .Field("motor", &HingeJoint::motor);
+            .Field("motor", &HingeJoint::motor)
+            .Field("projectionDistance", &HingeJoint::projectionDistance);
     }
 
     std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody* b, const btTransform& frameA,
                                                         const btTransform& frameB) override;
     void BeforeStep(float dt) override;
+    float ProjectionDistance() const override { return projectionDistance; }
 
 private:
     JointSpring appliedSpring;
