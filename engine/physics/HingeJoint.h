@@ -9,6 +9,11 @@
 // the strength (PhysicsWorld::servo). So a stronger muscle is both firmer and faster, which is
 // what makes push strength change a jump. Strength 0 leaves the joint limp, target kept. Each of
 // the three spring settings may be set alone, every frame.
+//
+// A velocity solver lets fast-turning parts drift apart a little every step (a whipped forearm
+// by centimetres). With `projectionDistance` above zero, a separation larger than that is closed
+// after every step by moving the two bodies toward each other, the lighter one most, velocities
+// untouched.
 #pragma once
 #include "engine/physics/Joint.h"
 
