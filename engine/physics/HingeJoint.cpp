@@ -1,6 +1,7 @@
 #include "engine/physics/HingeJoint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/physics/PhysicsState.h"
@@ -26,17 +27,22 @@ public:
 
     void getInfo1(btConstraintInfo1* info) override {
         btHingeConstraint::getInfo1(info);
-        rows = info->m_numConstraintRows;
-        if (rows <= 0 || rows > kMaxRows) return;
-        // Which rows act depends only on the Jacobian, not on the step: find them now.
-        Scratch sc;
-        btConstraintInfo2 probe = sc.Info(50, 0.2f, 0, 0);
-        btHingeConstraint::getInfo2(&probe);
-        int kept = 0;
-        for (int r = 0; r < rows; ++r) {
-            keep[r] = Acts(sc, r);
-            kept += keep[r] ? 1 : 0;
+        int full = info->m_numConstraintRows;
+        if (full <= 0 || full > kMaxRows) {
+            rows = 0;
+            return;
         }
+        if (full != knownRows || Locks() != knownLocks) {
+            // Which rows act depends only on the Jacobian, not on the step; later steps reuse
+            // what the last one found.
+            Scratch sc;
+            btConstraintInfo2 probe = sc.Info(50, 0.2f, 0, 0);
+            btHingeConstraint::getInfo2(&probe);
+            Classify(sc, full);
+        }
+        rows = full;
+        std::copy(std::begin(known), std::end(known), std::begin(keep));
+        int kept = static_cast<int>(std::count(keep, keep + rows, true));
         info->m_numConstraintRows = kept;
         info->nub = 6 - kept;
         filtering = kept < rows;
@@ -67,6 +73,7 @@ public:
             info->m_upperLimit[out * s] = sc.upper[r * 3];
             ++out;
         }
+        Classify(sc, rows);  // for the next step; locks may have changed
     }
 
 private:
@@ -111,9 +118,22 @@ private:
         return sum > btScalar(1e-10);
     }
 
-    int rows = 0;
+    void Classify(const Scratch& sc, int full) {
+        for (int r = 0; r < kMaxRows; ++r) known[r] = r >= full || Acts(sc, r);
+        knownRows = full;
+        knownLocks = Locks();
+    }
+    using LockSet = std::array<btVector3, 4>;
+    LockSet Locks() const {
+        return {m_rbA.getLinearFactor(), m_rbA.getAngularFactor(), m_rbB.getLinearFactor(), m_rbB.getAngularFactor()};
+    }
+    LockSet knownLocks{};
+
+    int rows = 0;       // the full row count of this step
+    int knownRows = 0;  // the full row count `known` was found for
     bool filtering = false;
-    bool keep[kMaxRows]{};
+    bool keep[kMaxRows]{};   // rows handed to the solver this step
+    bool known[kMaxRows]{};  // rows that acted when last looked at
 };
 }  // namespace
 
