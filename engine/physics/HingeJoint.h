@@ -9,6 +9,11 @@
 // the strength (PhysicsWorld::servo). So a stronger muscle is both firmer and faster, which is
 // what makes push strength change a jump. Strength 0 leaves the joint limp, target kept. Each of
 // the three spring settings may be set alone, every frame.
+//
+// A velocity solver lets fast-turning parts drift apart a little every step (a whipped forearm
+// by centimetres). With `projectionDistance` above zero, a separation larger than that is closed
+// after every step by moving the two bodies toward each other, the lighter one most, velocities
+// untouched.
 #pragma once
 #include "engine/physics/Joint.h"
 
@@ -23,6 +28,7 @@ public:
     JointSpring spring;
     bool useMotor = false;  // the motor wins over the spring
     JointMotor motor;
+    float projectionDistance = 0;  // metres; 0 leaves separations to the solver
 
     float angle() const;     // degrees
     float velocity() const;  // degrees per second
@@ -33,12 +39,14 @@ public:
             .Field("useSpring", &HingeJoint::useSpring)
             .Field("spring", &HingeJoint::spring)
             .Field("useMotor", &HingeJoint::useMotor)
-            .Field("motor", &HingeJoint::motor);
+            .Field("motor", &HingeJoint::motor)
+            .Field("projectionDistance", &HingeJoint::projectionDistance);
     }
 
     std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody* b, const btTransform& frameA,
                                                         const btTransform& frameB) override;
     void BeforeStep(float dt) override;
+    float ProjectionDistance() const override { return projectionDistance; }
 
 private:
     JointSpring appliedSpring;

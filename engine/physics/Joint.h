@@ -50,6 +50,9 @@ public:
                                                                 const btTransform& frameB) = 0;
     // Called before every step while the constraint exists.
     virtual void BeforeStep(float dt) = 0;
+    // Above zero: after each step, an anchor separation larger than this (metres) is closed by
+    // moving the two bodies, see HingeJoint.
+    virtual float ProjectionDistance() const { return 0; }
 
     btTypedConstraint* Constraint() const;
     phys::JointState& State() const { return *state; }

@@ -80,6 +80,8 @@ struct JointState {
     btTransform frameInBody = btTransform::getIdentity();       // joint frame in the body's object frame
     btTransform frameInConnected = btTransform::getIdentity();  // ... in the connected object's frame, or the world
     bool broken = false;
+    // The anchor in each body's centre-of-mass frame (the connected one's: world when none).
+    btVector3 anchorInA{0, 0, 0}, anchorInB{0, 0, 0};
 };
 
 // The object frame of a body from its centre-of-mass frame, and back.

@@ -235,6 +235,8 @@ void PhysicsWorld::AttachJoint(Joint& j) {
     }
     btTransform fa = a->State().comLocalInv * s.frameInBody;
     btTransform fb = b ? b->State().comLocalInv * s.frameInConnected : s.frameInConnected;
+    s.anchorInA = fa.getOrigin();
+    s.anchorInB = fb.getOrigin();
     s.constraint = j.CreateConstraint(*a->State().body, b ? b->State().body.get() : nullptr, fa, fb);
     if (j.solverIterations > 0) s.constraint->setOverrideNumSolverIterations(j.solverIterations);
     bt->world.addConstraint(s.constraint.get(), !j.enableCollision);
@@ -257,6 +259,39 @@ void PhysicsWorld::UpdateJoints(float dt) {
     }
 }
 
+namespace {
+// How much of a correction a body takes: its share of the pair's inverse mass, along the
+// directions it may move in.
+btVector3 Share(const btRigidBody& body, btScalar weight) { return body.getLinearFactor() * weight; }
+}  // namespace
+
+void PhysicsWorld::ProjectJoints() {
+    // A few passes: in a chain, closing one joint opens its neighbours a little.
+    constexpr int kPasses = 4;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        bool moved = false;
+        for (Joint* j : joints) {
+            float limit = j->ProjectionDistance();
+            JointState& s = j->State();
+            if (limit <= 0 || !s.constraint || !s.connected) continue;
+            btRigidBody& a = *s.body->State().body;
+            btRigidBody& b = *s.connected->State().body;
+            btScalar wa = a.isStaticOrKinematicObject() ? 0 : a.getInvMass();
+            btScalar wb = b.isStaticOrKinematicObject() ? 0 : b.getInvMass();
+            if (wa + wb <= 0) continue;
+            btVector3 gap = b.getCenterOfMassTransform() * s.anchorInB - a.getCenterOfMassTransform() * s.anchorInA;
+            if (gap.length2() <= limit * limit) continue;
+            btTransform ta = a.getCenterOfMassTransform(), tb = b.getCenterOfMassTransform();
+            ta.getOrigin() += gap * Share(a, wa / (wa + wb));
+            tb.getOrigin() -= gap * Share(b, wb / (wa + wb));
+            a.setCenterOfMassTransform(ta);
+            b.setCenterOfMassTransform(tb);
+            moved = true;
+        }
+        if (!moved) break;
+    }
+}
+
 // ---- the step ----
 
 void PhysicsWorld::FixedStep(double dt) {
@@ -266,6 +301,7 @@ void PhysicsWorld::FixedStep(double dt) {
     PushMovedTransforms();
     UpdateJoints(step);
     bt->world.stepSimulation(step, 0, step);  // exactly one step of dt
+    ProjectJoints();
     ++stepCount;
     PullBodyTransforms();
     contacts->Collect(bt->dispatcher, contactOffset);

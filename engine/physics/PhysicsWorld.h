@@ -107,6 +107,7 @@ private:
     void PushMovedTransforms();
     void PullBodyTransforms();
     void UpdateJoints(float dt);
+    void ProjectJoints();
     void AttachJoint(Joint& j);
     void DetachJoint(Joint& j);
     void DetachJointsOf(Rigidbody& rb);
