@@ -55,6 +55,11 @@ public:
 };
 }  // namespace
 
+// After the scene's own physics quality has been applied, or it would win over the caller's.
+static void OverrideSolverIterations(const JumpTrialSettings& s) {
+    if (s.solverIterations > 0 && eng::PhysicsWorld::Current()) eng::PhysicsWorld::Current()->SetSolverIterations(s.solverIterations);
+}
+
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     if (s.registerTypes) s.registerTypes();
     else RegisterJumpTrialTypes();
@@ -66,12 +71,12 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     engine.AddSystem<StepStart>(clock);
     if (s.installSystems) s.installSystems(engine);
     else engine.AddSystem<eng::PhysicsWorld>(engine);
-    if (s.solverIterations > 0 && eng::PhysicsWorld::Current()) eng::PhysicsWorld::Current()->SetSolverIterations(s.solverIterations);
     engine.AddSystem<StepEnd>(clock);
     engine.time.fixedDeltaTime = s.fixedStep;
     engine.time.timeScale = s.timeScale;
     eng::SceneInfo info{"Level1", s.scene, -1};
     if (!engine.scenes.LoadSceneNow(info)) return r;
+    OverrideSolverIterations(s);
     QX_Controller* qx = QX_Controller::Instance();
     if (!qx || !qx->bodyMain || !qx->helper) return r;
     eng::GameObject* root = qx->gameObject;
@@ -180,10 +185,10 @@ AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
     eng::Engine engine(cfg);
     if (s.installSystems) s.installSystems(engine);
     else engine.AddSystem<eng::PhysicsWorld>(engine);
-    if (s.solverIterations > 0 && eng::PhysicsWorld::Current()) eng::PhysicsWorld::Current()->SetSolverIterations(s.solverIterations);
     engine.time.fixedDeltaTime = s.fixedStep;
     eng::SceneInfo info{"Level1", s.scene, -1};
     if (!engine.scenes.LoadSceneNow(info)) return r;
+    OverrideSolverIterations(s);
     engine.time.timeScale = s.timeScale;
     int token = engine.trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json&) {
         if (ev == "feet_landed") ++r.feetLandedEvents;
