@@ -31,16 +31,20 @@ std::vector<std::string> ShippedLevels() {
     return {};
 }
 
+// One case per entry of the list, read when the cases are made.
+std::vector<int> ShippedLevelIndices() {
+    std::vector<int> indices(ShippedLevels().size());
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
+    return indices;
+}
+
 class LevelsPlayable : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelsPlayable, AutoplayWinsTheLevelWithinNinetySeconds) {
     eng::Log::SetQuiet(true);
     const std::vector<std::string> levels = ShippedLevels();
     const int index = GetParam();
-    if (index == 0) {
-        EXPECT_LE(levels.size(), 10u) << "the cases below cover ten slots of the list";
-    }
-    if (index >= static_cast<int>(levels.size())) GTEST_SKIP() << "the levels list is shorter";
+    ASSERT_LT(index, static_cast<int>(levels.size()));
     const std::string& name = levels[static_cast<size_t>(index)];
     const std::string data = apptest::TempDir("levels-playable-" + name);
 
@@ -74,8 +78,7 @@ TEST_P(LevelsPlayable, AutoplayWinsTheLevelWithinNinetySeconds) {
     std::filesystem::remove_all(data);
 }
 
-// One case per slot of the list (a longer list than this needs more cases).
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelsPlayable, ::testing::Range(0, 10),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param + 1); });
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelsPlayable, ::testing::ValuesIn(ShippedLevelIndices()),
+                         [](const ::testing::TestParamInfo<int>& p) { return ShippedLevels()[static_cast<size_t>(p.param)]; });
 
 }  // namespace
