@@ -7,25 +7,10 @@
 #include "engine/core/SceneIO.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/UiTypes.h"
-#include "engine/view/ViewTypes.h"
-#include "game/core/CoreTypes.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/ColliderHandler.h"
-#include "game/player/PlayerTypes.h"
 #include "game/player/QX_Controller.h"
 #include "game/player/RagdollProbe.h"
-
-void RegisterJumpTrialTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    eng::RegisterPhysicsTypes();
-    eng::RegisterViewTypes();
-    eng::RegisterUiTypes();
-    game::RegisterCoreTypes();
-    game::RegisterPlayerTypes();
-}
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -61,16 +46,14 @@ static void OverrideSolverIterations(const JumpTrialSettings& s) {
 }
 
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
-    if (s.registerTypes) s.registerTypes();
-    else RegisterJumpTrialTypes();
+    s.registerTypes();
     JumpTrialResult r;
     eng::EngineConfig cfg;
     if (!s.assetDir.empty()) cfg.assetDir = s.assetDir;
     eng::Engine engine(cfg);
     StepClock clock;
     engine.AddSystem<StepStart>(clock);
-    if (s.installSystems) s.installSystems(engine);
-    else engine.AddSystem<eng::PhysicsWorld>(engine);
+    s.installSystems(engine);
     engine.AddSystem<StepEnd>(clock);
     engine.time.fixedDeltaTime = s.fixedStep;
     engine.time.timeScale = s.timeScale;
@@ -177,14 +160,12 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
 }
 
 AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
-    if (s.registerTypes) s.registerTypes();
-    else RegisterJumpTrialTypes();
+    s.registerTypes();
     AutoplayResult r;
     eng::EngineConfig cfg;
     if (!s.assetDir.empty()) cfg.assetDir = s.assetDir;
     eng::Engine engine(cfg);
-    if (s.installSystems) s.installSystems(engine);
-    else engine.AddSystem<eng::PhysicsWorld>(engine);
+    s.installSystems(engine);
     engine.time.fixedDeltaTime = s.fixedStep;
     eng::SceneInfo info{"Level1", s.scene, -1};
     if (!engine.scenes.LoadSceneNow(info)) return r;

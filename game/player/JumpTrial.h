@@ -20,8 +20,8 @@ struct JumpTrialSettings {
     double watchAfterTouchdown = 0.6;  // seconds the landing is watched
     std::string scene = "scenes/Level1.json";
     std::string assetDir;  // empty: the game's asset folder
-    // The game's whole type set and systems, when the caller links them: level 1 names types of
-    // other subsystems too. Unset: only what this folder and the engine know.
+    // The game's whole type set and systems (required): level 1 names types of every subsystem,
+    // and only the caller links them all.
     void (*registerTypes)() = nullptr;
     void (*installSystems)(eng::Engine&) = nullptr;
 };
@@ -54,5 +54,3 @@ struct AutoplayResult {
 AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& settings);
 
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& settings);
-// Registers every type level 1 names (physics, view, UI, foundations, player).
-void RegisterJumpTrialTypes();

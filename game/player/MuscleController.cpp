@@ -111,3 +111,10 @@ void MuscleController::ApplyPose(const eng::AssetRef<Humanoid_PoseData>& pose, f
     poseData = pose;
     Readpos();
 }
+
+void MuscleController::ApplyPose(const eng::AssetRef<Humanoid_PoseData>& pose, float strength, float speed) {
+    SetMuscleStrength(strength);
+    SetMuscleSpeed(speed);
+    poseData = pose;
+    Readpos();
+}

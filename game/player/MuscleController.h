@@ -40,6 +40,8 @@ public:
     void SetBodyFree();
     // The usual pose switch: strength, speed, pose, Readpos.
     void ApplyPose(const eng::AssetRef<Humanoid_PoseData>& pose, float strength);
+    // The same switch with a damping of the caller's instead of the pose's.
+    void ApplyPose(const eng::AssetRef<Humanoid_PoseData>& pose, float strength, float speed);
 
     void Awake() override;
     void Start() override;

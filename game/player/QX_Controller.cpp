@@ -224,12 +224,7 @@ void QX_Controller::ProcessInput() {
         if (currentState == PawnState::prepare || currentState == PawnState::pull) return;
         if (LegsManager* legs = legsManager.Get()) legs->DisableConstraint();
         SetState(PawnState::prepare);
-        if (MuscleController* m = muscleController.Get()) {
-            m->SetMuscleStrength(500);
-            m->SetMuscleSpeed(100);
-            m->poseData = prepareToJump;
-            m->Readpos();
-        }
+        if (MuscleController* m = muscleController.Get()) m->ApplyPose(prepareToJump, 500, 100);
     } else if (in.GetMouseButtonUp(0) && InsideInputArea()) {
         if (PlayerHooks::mediumImpact) PlayerHooks::mediumImpact();
         if (currentState == PawnState::prepare || currentState == PawnState::pull) {

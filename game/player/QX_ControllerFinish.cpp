@@ -36,12 +36,7 @@ void QX_Controller::Finish() {
     StopAssistingCharacterRotation();
     bDisableControl = true;
     SetState(PawnState::def);
-    if (MuscleController* m = muscleController.Get()) {
-        m->SetMuscleStrength(100);
-        m->SetMuscleSpeed(10);
-        m->poseData = prepareToJump;
-        m->Readpos();
-    }
+    if (MuscleController* m = muscleController.Get()) m->ApplyPose(prepareToJump, 100, 10);
     if (GoalLine* goal = GoalLine::Instance())
         if (eng::ParticleSystem* confetti = goal->confetti.Get()) confetti->Play();
     engine.trace.Emit("finish", {{"level", level}});
@@ -146,12 +141,7 @@ void QX_Controller::FinishTutorial() {
     finishedTut = true;
     StopAssistingCharacterRotation();
     SetState(PawnState::def);
-    if (MuscleController* m = muscleController.Get()) {
-        m->SetMuscleStrength(100);
-        m->SetMuscleSpeed(10);
-        m->poseData = prepareToJump;
-        m->Readpos();
-    }
+    if (MuscleController* m = muscleController.Get()) m->ApplyPose(prepareToJump, 100, 10);
     StartRoutine(FinishTutorialCR());
 }
 

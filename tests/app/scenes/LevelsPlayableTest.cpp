@@ -21,14 +21,17 @@
 
 namespace {
 
-// The levels list as the boot scene's level flow holds it.
-std::vector<std::string> ShippedLevels() {
-    std::ifstream in(std::filesystem::path(SOMERSAULT_ASSET_DIR) / "scenes" / "Boot.json");
-    const auto boot = nlohmann::json::parse(in);
-    for (const auto& object : boot["objects"])
-        for (const auto& component : object.value("components", nlohmann::json::array()))
-            if (component.value("type", "") == "LevelManager") return component["levels"].get<std::vector<std::string>>();
-    return {};
+// The levels list as the boot scene's level flow holds it, read once.
+const std::vector<std::string>& ShippedLevels() {
+    static const std::vector<std::string> levels = [] {
+        std::ifstream in(std::filesystem::path(SOMERSAULT_ASSET_DIR) / "scenes" / "Boot.json");
+        const auto boot = nlohmann::json::parse(in);
+        for (const auto& object : boot["objects"])
+            for (const auto& component : object.value("components", nlohmann::json::array()))
+                if (component.value("type", "") == "LevelManager") return component["levels"].get<std::vector<std::string>>();
+        return std::vector<std::string>{};
+    }();
+    return levels;
 }
 
 // One case per entry of the list, read when the cases are made.
@@ -42,7 +45,7 @@ class LevelsPlayable : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelsPlayable, AutoplayWinsTheLevelWithinNinetySeconds) {
     eng::Log::SetQuiet(true);
-    const std::vector<std::string> levels = ShippedLevels();
+    const std::vector<std::string>& levels = ShippedLevels();
     const int index = GetParam();
     ASSERT_LT(index, static_cast<int>(levels.size()));
     const std::string& name = levels[static_cast<size_t>(index)];
