@@ -2,7 +2,7 @@
 // after take-off, release from 0.3 s before the predicted touchdown to never. Prints the
 // physics step cost of one ragdoll, the worst joint separation over every run and, last, the
 // share of runs that land upright. `--autoplay S` instead plays level 1 for S seconds with the
-// built-in player; `--one TUCK RELEASE` runs one case of the sweep; `--step`, `--scale` and `--iter` change the step, time scale and solver passes.
+// built-in player; `--one TUCK RELEASE` runs one case of the sweep; `--step`, `--scale`, `--iter` and `--crouch` change the step, time scale, solver passes and how long the first press is held.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--step") && i + 1 < argc) s.fixedStep = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) s.timeScale = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--iter") && i + 1 < argc) s.solverIterations = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--crouch") && i + 1 < argc) s.crouchSeconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) s.assetDir = argv[++i];
         else if (!std::strcmp(argv[i], "--autoplay") && i + 1 < argc) autoplay = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--runs")) listRuns = true;

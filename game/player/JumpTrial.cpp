@@ -49,7 +49,10 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     s.registerTypes();
     JumpTrialResult r;
     eng::EngineConfig cfg;
-    if (!s.assetDir.empty()) cfg.assetDir = s.assetDir;
+    if (!s.assetDir.empty()) {
+        cfg.assetFallbackDir = cfg.assetDir;  // a trial folder holds only what it changes
+        cfg.assetDir = s.assetDir;
+    }
     eng::Engine engine(cfg);
     StepClock clock;
     engine.AddSystem<StepStart>(clock);
@@ -163,7 +166,10 @@ AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
     s.registerTypes();
     AutoplayResult r;
     eng::EngineConfig cfg;
-    if (!s.assetDir.empty()) cfg.assetDir = s.assetDir;
+    if (!s.assetDir.empty()) {
+        cfg.assetFallbackDir = cfg.assetDir;  // a trial folder holds only what it changes
+        cfg.assetDir = s.assetDir;
+    }
     eng::Engine engine(cfg);
     s.installSystems(engine);
     engine.time.fixedDeltaTime = s.fixedStep;

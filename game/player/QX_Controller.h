@@ -29,10 +29,6 @@ public:
     static constexpr float kAssistFloorRay = 1.5f;   // no assist this close to the floor
     static constexpr float kAssistEndRay = 0.6f;     // steering ends this close
     static constexpr float kPredictionRay = 0.5f;    // a predicted point this close has landed
-    static constexpr float kAssistDamper = 100;
-    static constexpr float kAssistLead = 0.3f;         // seconds before touchdown the turn is done
-    static constexpr float kAssistHoldWindow = 0.05f;  // closer than this: hold the attitude
-    static constexpr float kAssistOvershoot = 1.0f;    // radians past the attitude still held, not re-chased
 
     // Scene settings.
     eng::Handle<eng::Rigidbody> bodyMain, rootRB;

@@ -13,6 +13,13 @@
 
 namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kAssistDamper = 100;
+// Seconds before the predicted touchdown the turn is aimed to be done: the prediction counts the
+// centre of mass down to half a metre over the floor, and the feet of a body that stretches out
+// meet the floor before that.
+constexpr float kAssistLead = 0.3f;
+constexpr float kAssistHoldWindow = 0.05f;  // closer than this to the early deadline: aim at the touchdown
+constexpr float kAssistOvershoot = 1.0f;    // radians past the attitude still held, not re-chased
 
 bool FloorBelow(const eng::Vec3& from, float distance) {
     auto* physics = eng::PhysicsWorld::Current();
@@ -62,17 +69,19 @@ void QX_Controller::SetAssistDrive(float damper, float omega) {
     }
 }
 
+// Weighted by mass: that point alone flies a ballistic path whatever the limbs do, so the
+// prediction does not go wrong when the tuck swings the arms and legs through the samples.
 eng::Vec3 QX_Controller::MeanCenterOfMass() const {
     eng::Vec3 sum(0);
-    int n = 0;
+    float total = 0;
     if (RZ_Helper* h = helper.Get())
         for (auto& part : h->bodyParts)
             if (eng::Rigidbody* rb = part.Get()) {
-                sum += rb->WorldCenterOfMass();
-                ++n;
+                sum += rb->WorldCenterOfMass() * rb->mass;
+                total += rb->mass;
             }
-    if (n == 0) return bodyMain ? bodyMain->WorldCenterOfMass() : transform().GetPosition();
-    return sum / static_cast<float>(n);
+    if (total <= 0) return bodyMain ? bodyMain->WorldCenterOfMass() : transform().GetPosition();
+    return sum / total;
 }
 
 void QX_Controller::AssistCharacterRotation() {
@@ -153,11 +162,12 @@ eng::Routine QX_Controller::AssistCR(float /*startRotSpeed*/) {
         float steer = remaining - kAssistLead;
         float theta = RemainingBackTurn(up);
         bool overshot = turned < -std::numbers::pi_v<float> && theta < -kTwoPi + kAssistOvershoot;
-        if (steer > kAssistHoldWindow && !overshot) {
+        if (!overshot) {
             bool doubles = combo && combo->doingDoubleFlips;
-            // Behind the early schedule, the full time to touchdown may still be enough.
-            bool ok = SteeringRate(theta, steer, cap, doubles, !bDisableControl, omega) ||
-                      SteeringRate(theta, remaining, cap, doubles, !bDisableControl, omega);
+            // Behind the early schedule (or inside its hold), the full time to touchdown may still
+            // finish the turn; never one more whole turn on that late a schedule.
+            bool ok = steer > kAssistHoldWindow && SteeringRate(theta, steer, cap, doubles, !bDisableControl, omega);
+            if (!ok) ok = SteeringRate(theta, remaining, cap, doubles, false, omega);
             if (!ok) break;
         }
         SetAssistDrive(kAssistDamper, omega);
