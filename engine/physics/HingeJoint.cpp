@@ -162,7 +162,9 @@ void HingeJoint::BeforeStep(float dt) {
     } else if (useSpring && spring.spring > 0) {
         float strength = spring.spring;
         float error = spring.targetPosition * kDeg2Rad - h->getHingeAngle();
-        float timeConstant = std::max(2 * dt, dt + std::max(spring.damper, 0.0f) / strength);
+        // Timed by the fixed step, not a substep, so that substeps leave the muscles as they are.
+        float tick = State().physics->LastStep();
+        float timeConstant = std::max(2 * tick, tick + std::max(spring.damper, 0.0f) / strength);
         float cap = State().physics->servo.SpeedCap(strength);
         float speed = std::clamp(error / timeConstant, -cap, cap);
         h->enableAngularMotor(true, speed, strength * dt);

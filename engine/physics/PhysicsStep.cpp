@@ -299,9 +299,23 @@ void PhysicsWorld::FixedStep(double dt) {
     if (step <= 0) return;
     lastDt = step;
     PushMovedTransforms();
-    UpdateJoints(step);
-    bt->world.stepSimulation(step, 0, step);  // exactly one step of dt
-    ProjectJoints();
+    const float sub = step / static_cast<float>(substeps);
+    if (substeps > 1) {
+        bt->heldForces.clear();
+        for (Rigidbody* rb : bodies)
+            if (btRigidBody* b = rb->State().body.get(); b && !b->isStaticOrKinematicObject())
+                bt->heldForces.push_back({b, b->getTotalForce(), b->getTotalTorque()});
+    }
+    for (int i = 0; i < substeps; ++i) {
+        if (i > 0)
+            for (const phys::WorldState::HeldForce& f : bt->heldForces) {
+                f.body->applyCentralForce(f.force);
+                f.body->applyTorque(f.torque);
+            }
+        UpdateJoints(sub);
+        bt->world.stepSimulation(sub, 0, sub);  // exactly one step of sub
+        ProjectJoints();
+    }
     ++stepCount;
     PullBodyTransforms();
     contacts->Collect(bt->dispatcher, contactOffset);

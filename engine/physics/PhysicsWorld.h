@@ -52,6 +52,10 @@ public:
     void SetGravity(const Vec3& g);
     Vec3 Gravity() const { return gravity; }
     void SetSolverIterations(int n);
+    // Bullet steps per fixed step: fast limbs drift off their joints by about their speed times
+    // the step, so a finer step holds a ragdoll together. Muscles keep the fixed step's timing.
+    void SetSubsteps(int n) { substeps = n < 1 ? 1 : n; }
+    int Substeps() const { return substeps; }
     int SolverIterations() const { return solverIterations; }
     // The layer matrix: whether objects on these two layers meet (all pairs do by default).
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -129,6 +133,7 @@ private:
     Vec3 gravity{0, -9.81f, 0};
     int solverIterations = 10;
     float lastDt = 0.02f;
+    int substeps = 1;
     int64_t stepCount = 0;
     bool dirty = true;
     bool bodiesChanged = true;

@@ -28,6 +28,13 @@ struct WorldState {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
     std::vector<std::pair<uint64_t, uint64_t>> ignoredObjects;
+    // The forces the game applied for a fixed step, given again to each substep after the first
+    // (Bullet clears them after each of its steps). Reused: the step allocates nothing.
+    struct HeldForce {
+        btRigidBody* body;
+        btVector3 force, torque;
+    };
+    std::vector<HeldForce> heldForces;
 };
 
 }  // namespace eng::phys

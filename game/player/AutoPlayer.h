@@ -24,8 +24,10 @@ public:
         float landingCrouchHeight = 0.3f;  // feet this close to the floor: press again
         float airborneHeight = 0.12f;  // both feet this far over the floor: in the air
         bool hopThenJump = true;       // a release on the floor is a jump: hop, then crouch and jump
-        double standSeconds = 0.4;     // standing up between a landing and the next crouch
-        double recrouchSeconds = 0.5;  // the crouch before a jump from the floor
+        double standSeconds = 0.6;     // standing up between a landing and the next crouch
+        // The crouch before a jump from the floor: the tuck takes about a second to fold the legs
+        // right under the body; released earlier, the jump is a short hop.
+        double recrouchSeconds = 1.1;
         double stretchedGiveUp = 1.5;
         float restSpeed = 0.3f;        // metres per second under which the body looks still
         double restSeconds = 0.4;      // that long still: it has come down, whatever the feet show  // stretched this long without seeing the floor: press anyway

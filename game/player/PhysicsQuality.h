@@ -8,10 +8,24 @@ class PhysicsQuality : public eng::Component {
     ENG_COMPONENT(PhysicsQuality, eng::Component)
 public:
     int solverIterations = 30;
+    int substeps = 1;
+    // The muscles' speed caps (radians per second; 0 keeps the physics world's own).
+    float muscleSpeedAtReference = 0;
+    float muscleMaxSpeed = 0;
 
     void Awake() override {
-        if (auto* physics = eng::PhysicsWorld::Current()) physics->SetSolverIterations(solverIterations);
+        auto* physics = eng::PhysicsWorld::Current();
+        if (!physics) return;
+        physics->SetSolverIterations(solverIterations);
+        physics->SetSubsteps(substeps);
+        if (muscleSpeedAtReference > 0) physics->servo.speedAtReference = muscleSpeedAtReference;
+        if (muscleMaxSpeed > 0) physics->servo.maxSpeed = muscleMaxSpeed;
     }
 
-    static void Reflect(eng::TypeBuilder<PhysicsQuality>& t) { t.Field("solverIterations", &PhysicsQuality::solverIterations); }
+    static void Reflect(eng::TypeBuilder<PhysicsQuality>& t) {
+        t.Field("solverIterations", &PhysicsQuality::solverIterations)
+            .Field("substeps", &PhysicsQuality::substeps)
+            .Field("muscleSpeedAtReference", &PhysicsQuality::muscleSpeedAtReference)
+            .Field("muscleMaxSpeed", &PhysicsQuality::muscleMaxSpeed);
+    }
 };

@@ -28,6 +28,7 @@ TEST_P(RestingBody, ComesToRestOnABoxWithoutJitter) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, RestingBody, ::testing::Values(0.02, 0.008));
 
+// A force lasts the whole fixed step, however many substeps the world takes.
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirUnitsSay) {
     struct Case {
         ForceMode mode;
@@ -39,16 +40,21 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirUnitsSay) {
         {ForceMode::VelocityChange, 4.0f},
     };
     physics.SetGravity(Vec3(0));
-    for (const Case& c : cases) {
-        GameObject* go = Ball("Ball", Vec3(0), 0.5f, 2);
-        Rigidbody* rb = go->GetComponent<Rigidbody>();
-        rb->angularDrag = 0;
-        rb->AddForce(Vec3(4, 0, 0), c.mode);
-        Steps(1);
-        EXPECT_NEAR(rb->GetVelocity().x, c.expected, 1e-5f) << static_cast<int>(c.mode);
-        rb->AddRelativeTorque(Vec3(0, 0, 1), ForceMode::VelocityChange);
-        EXPECT_NEAR(rb->GetAngularVelocity().z, 1, 1e-5f);
-        engine.world.DestroyImmediate(go);
+    for (int substeps : {1, 3}) {
+        physics.SetSubsteps(substeps);
+        for (const Case& c : cases) {
+            GameObject* go = Ball("Ball", Vec3(0), 0.5f, 2);
+            Rigidbody* rb = go->GetComponent<Rigidbody>();
+            rb->angularDrag = 0;
+            rb->AddForce(Vec3(4, 0, 0), c.mode);
+            rb->AddTorque(Vec3(0, 0, 0.5f), ForceMode::Acceleration);
+            Steps(1);
+            EXPECT_NEAR(rb->GetVelocity().x, c.expected, 1e-5f) << static_cast<int>(c.mode) << " substeps " << substeps;
+            EXPECT_NEAR(rb->GetAngularVelocity().z, 0.5f * 0.02f, 1e-5f) << "substeps " << substeps;
+            rb->AddRelativeTorque(Vec3(0, 0, 1), ForceMode::VelocityChange);
+            EXPECT_NEAR(rb->GetAngularVelocity().z, 1 + 0.5f * 0.02f, 1e-5f);
+            engine.world.DestroyImmediate(go);
+        }
     }
 }
 

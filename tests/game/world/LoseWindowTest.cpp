@@ -21,10 +21,11 @@ TEST(LoseWindow, DeathThenRetryReloadsTheLevelAfterAnInterstitial) {
     level.Frames(5);
     QX_Controller* controller = QX_Controller::Instance();
     ASSERT_NE(controller, nullptr);
-    // Drop the whole body far below the course, into the death volume.
-    std::vector<eng::Rigidbody*> parts;
-    controller->gameObject->GetComponentsInChildren<eng::Rigidbody>(parts);
-    for (eng::Rigidbody* rb : parts) rb->transform().SetPosition(rb->transform().GetPosition() + eng::Vec3(0, -15.5, 0));
+    // Drop the whole body far below the course, into the death volume, feet free as in a fall.
+    // The parts nest, so the body moves as one through its root.
+    if (LegsManager* legs = controller->legsManager.Get()) legs->DisableConstraint();
+    eng::Transform& root = controller->gameObject->transform;
+    root.SetPosition(root.GetPosition() + eng::Vec3(0, -15.5, 0));
     const int loadsBefore = level.Count("scene_loaded");
     level.Frames(30);
     ASSERT_NE(level.IndexOf("death"), -1);
