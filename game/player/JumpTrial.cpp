@@ -71,10 +71,15 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
 
     std::vector<eng::Rigidbody*> parts;
     root->GetComponentsInChildren<eng::Rigidbody>(parts, true);
+    // The body's centre of mass: what a jump lifts and carries, whatever the limbs do.
     auto meanCom = [&] {
         eng::Vec3 sum(0);
-        for (auto* p : parts) sum += p->WorldCenterOfMass();
-        return sum / static_cast<float>(parts.size());
+        float total = 0;
+        for (auto* p : parts) {
+            sum += p->WorldCenterOfMass() * p->mass;
+            total += p->mass;
+        }
+        return sum / total;
     };
     // Which part touched first after take-off.
     bool airborne = false;

@@ -29,9 +29,9 @@ struct JumpTrialSettings {
 struct JumpTrialResult {
     bool tookOff = false, landed = false, predicted = false;
     double takeOffTime = 0, touchdownTime = 0, predictedTouchdown = 0;
-    float rise = 0;       // highest mean centre of mass over its standing height, metres
+    float rise = 0;       // highest centre of mass over its standing height, metres
     float airTime = 0;    // take-off to first touch, seconds
-    float forward = 0;    // mean centre of mass z at the first touch minus its standing z, metres
+    float forward = 0;    // centre of mass z at the first touch minus its standing z, metres
     bool feetFirst = false;
     float tiltAtTouch = 0, worstTiltAfter = 0;  // pelvis lean, degrees
     float totalTurn = 0;  // degrees turned in the air, negative backward
