@@ -2,7 +2,9 @@
 // after take-off, release from 0.3 s before the predicted touchdown to never. Prints the
 // physics step cost of one ragdoll, the worst joint separation over every run and, last, the
 // share of runs that land upright. `--autoplay S` instead plays level 1 for S seconds with the
-// built-in player; `--one TUCK RELEASE` runs one case of the sweep; `--step`, `--scale`, `--iter` and `--crouch` change the step, time scale, solver passes and how long the first press is held.
+// built-in player; `--one TUCK RELEASE` runs one case of the sweep; `--step`, `--scale`,
+// `--iter` and `--crouch` change the step, time scale, solver passes and how long the first
+// press is held; `--assets DIR` reads what DIR holds before the game's own assets.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

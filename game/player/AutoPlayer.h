@@ -3,8 +3,9 @@
 // the body leans, how high its feet are over the floor and whether it is in the air. The cycle
 // is the game's basic rhythm: crouch and release on the start platform, tuck at take-off and
 // hold the tuck through the landing, let the body settle, hop out of the landing crouch, crouch
-// again and jump. The final flip is a crouch and one stretched jump at the targets. The runner creates one per engine and calls Tick() at the start of every frame; it
-// finds the player's body anew after every scene load.
+// again and jump. The final flip is a crouch and one stretched jump at the targets. The runner
+// creates one per engine and calls Tick() at the start of every frame; it finds the player's
+// body anew after every scene load.
 #pragma once
 #include "engine/core/Engine.h"
 
@@ -13,7 +14,7 @@ public:
     struct Settings {
         double startWait = 0.5;      // after the body appears; the controller ignores the first 0.2 s
         double crouchSeconds = 0.5;  // the first press on the platform
-        double tuckDelay = 0.0;     // after the feet leave the floor
+        double tuckDelay = 0.0;      // after the feet leave the floor
         double settleSeconds = 0.1;  // crouched on the floor after a landing before the next jump
         float settledTilt = 30;        // degrees from upright that still count as standing
         // Holding the tuck to the floor lets the rotation assist and the upright helper land the
@@ -28,9 +29,9 @@ public:
         // The crouch before a jump from the floor: the tuck takes about a second to fold the legs
         // right under the body; released earlier, the jump is a short hop.
         double recrouchSeconds = 1.1;
-        double stretchedGiveUp = 1.5;
+        double stretchedGiveUp = 1.5;  // stretched this long without seeing the floor: press anyway
         float restSpeed = 0.3f;        // metres per second under which the body looks still
-        double restSeconds = 0.4;      // that long still: it has come down, whatever the feet show  // stretched this long without seeing the floor: press anyway
+        double restSeconds = 0.4;      // that long still: it has come down, whatever the feet show
     };
 
     explicit AutoPlayer(eng::Engine& engine);

@@ -40,6 +40,16 @@ public:
 };
 }  // namespace
 
+// A trial folder holds only what it changes; the game's assets stand behind it.
+static eng::EngineConfig TrialConfig(const JumpTrialSettings& s) {
+    eng::EngineConfig cfg;
+    if (!s.assetDir.empty()) {
+        cfg.assetFallbackDir = cfg.assetDir;
+        cfg.assetDir = s.assetDir;
+    }
+    return cfg;
+}
+
 // After the scene's own physics quality has been applied, or it would win over the caller's.
 static void OverrideSolverIterations(const JumpTrialSettings& s) {
     if (s.solverIterations > 0 && eng::PhysicsWorld::Current()) eng::PhysicsWorld::Current()->SetSolverIterations(s.solverIterations);
@@ -48,12 +58,7 @@ static void OverrideSolverIterations(const JumpTrialSettings& s) {
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     s.registerTypes();
     JumpTrialResult r;
-    eng::EngineConfig cfg;
-    if (!s.assetDir.empty()) {
-        cfg.assetFallbackDir = cfg.assetDir;  // a trial folder holds only what it changes
-        cfg.assetDir = s.assetDir;
-    }
-    eng::Engine engine(cfg);
+    eng::Engine engine(TrialConfig(s));
     StepClock clock;
     engine.AddSystem<StepStart>(clock);
     s.installSystems(engine);
@@ -69,18 +74,6 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     RagdollProbe probe(*root);
     eng::Rigidbody* pelvis = qx->bodyMain.Get();
 
-    std::vector<eng::Rigidbody*> parts;
-    root->GetComponentsInChildren<eng::Rigidbody>(parts, true);
-    // The body's centre of mass: what a jump lifts and carries, whatever the limbs do.
-    auto meanCom = [&] {
-        eng::Vec3 sum(0);
-        float total = 0;
-        for (auto* p : parts) {
-            sum += p->WorldCenterOfMass() * p->mass;
-            total += p->mass;
-        }
-        return sum / total;
-    };
     // Which part touched first after take-off.
     bool airborne = false;
     std::vector<ColliderHandler*> relays;
@@ -109,8 +102,10 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     for (double t = 0; t < end && !engine.app.quitRequested;) {
         double gt = engine.time.time;
         if (!crouched && t >= s.crouchAt) {
-            standingY = meanCom().y;
-            standingZ = meanCom().z;
+            // The body's centre of mass: what a jump lifts and carries, whatever the limbs do.
+            eng::Vec3 standing = qx->MeanCenterOfMass();
+            standingY = standing.y;
+            standingZ = standing.z;
             engine.input.QueuePointerDown(kFinger);
             crouched = true;
         } else if (crouched && !released && t >= s.crouchAt + s.crouchSeconds) {
@@ -142,7 +137,7 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
         }
         r.maxJointError = std::max(r.maxJointError, probe.JointSeparation());
         if (airborne && !r.landed) {
-            r.rise = std::max(r.rise, static_cast<float>(meanCom().y - standingY));
+            r.rise = std::max(r.rise, static_cast<float>(qx->MeanCenterOfMass().y - standingY));
             float tilt = RagdollProbe::Tilt(pelvis->transform().Up());
             float d = tilt - lastTilt;
             if (d > 180) d -= 360;
@@ -154,7 +149,7 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
             r.touchdownTime = gt;
             r.airTime = static_cast<float>(gt - r.takeOffTime);
             r.tiltAtTouch = RagdollProbe::Tilt(pelvis->transform().Up());
-            r.forward = meanCom().z - standingZ;
+            r.forward = qx->MeanCenterOfMass().z - standingZ;
             end = std::min(end, t + s.watchAfterTouchdown);
         }
         if (r.landed && gt > r.touchdownTime)
@@ -170,12 +165,7 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
 AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
     s.registerTypes();
     AutoplayResult r;
-    eng::EngineConfig cfg;
-    if (!s.assetDir.empty()) {
-        cfg.assetFallbackDir = cfg.assetDir;  // a trial folder holds only what it changes
-        cfg.assetDir = s.assetDir;
-    }
-    eng::Engine engine(cfg);
+    eng::Engine engine(TrialConfig(s));
     s.installSystems(engine);
     engine.time.fixedDeltaTime = s.fixedStep;
     eng::SceneInfo info{"Level1", s.scene, -1};

@@ -94,6 +94,8 @@ public:
     float TimeToLand(float seconds);
     eng::Routine AssistCR(float startRotSpeed);
     bool IsAssisting() const { return assistRunning; }
+    // The body's centre of mass (every part, weighted by mass): the point the prediction flies.
+    eng::Vec3 MeanCenterOfMass() const;
     // The signed angle in radians from up to the landing attitude, in (-2*pi, 0].
     static float RemainingBackTurn(const eng::Vec3& up);
     // Signed angle from one up vector to the next about the world right axis (backward is negative).
@@ -113,7 +115,6 @@ private:
     eng::Engine& Engine() const { return gameObject->GetWorld().GetEngine(); }
     eng::ConfigurableJoint* AssistJoint() const;
     void SetAssistDrive(float damper, float omega);
-    eng::Vec3 MeanCenterOfMass() const;
     void ApplyPose(const eng::AssetRef<Humanoid_PoseData>& pose, float strength);
     void SetState(PawnState s);
     void PlayJumpVoice();
