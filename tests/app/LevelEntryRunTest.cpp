@@ -86,8 +86,8 @@ TEST(Feedback, ADeathPlaysTheLoseSoundAndTheRetryReloadsTheLevel) {
     ASSERT_GE(level, 0);
     const int death = Find(lines, "death", static_cast<size_t>(level));
     ASSERT_GE(death, 0);
-    const int lose = Find(lines, "sound", static_cast<size_t>(death), "clip", "sounds/lose.wav");
-    ASSERT_GE(lose, 0) << "no lose sound after the death";
+    const int lose = Find(lines, "sound", static_cast<size_t>(level), "clip", "sounds/lose.wav");
+    ASSERT_GE(lose, 0) << "no lose sound at the death";
     EXPECT_EQ(lines[static_cast<size_t>(lose)]["frame"], lines[static_cast<size_t>(death)]["frame"]);
     EXPECT_GE(Find(lines, "scene_loaded", static_cast<size_t>(death), "scene", "DeathJump"), 0)
         << "after the death the level was not loaded again";

@@ -149,4 +149,27 @@ TEST_F(LevelHud, TheHelpTextShowsOnTheFloorAndReleaseToJumpOnlyWhileHeldUpright)
     EXPECT_TRUE(shown) << "\"release to jump\" never showed during a held crouch";
 }
 
+TEST_F(LevelHud, TheProgressBarFillsTowardTheGoalAndNotWhileTheBodyGoesBack) {
+    GameCore* core = GameCore::Instance();
+    ASSERT_NE(core, nullptr);
+    eng::Image* bar = core->progressBar.Get();
+    eng::Rigidbody* body = qx->bodyMain.Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(body, nullptr);
+    ASSERT_GT(qx->levelLength, 0);
+    const float toGoal = qx->goalZ >= qx->startZ ? 1.0f : -1.0f;
+    const eng::Vec3 start = body->transform().GetPosition();
+    struct Case {
+        float along;  // fraction of the course covered toward the goal
+        float fill;
+    };
+    for (const Case& c : {Case{0.5f, 0.5f}, Case{0.25f, 0.25f}, Case{-0.1f, 0}, Case{-0.5f, 0}, Case{1.2f, 1}}) {
+        eng::Vec3 p = start;
+        p.z = qx->startZ + toGoal * c.along * qx->levelLength;
+        body->transform().SetPosition(p);
+        qx->Update();
+        EXPECT_NEAR(bar->fillAmount, c.fill, 1e-4f) << "covered " << c.along << " of the course";
+    }
+}
+
 }  // namespace
