@@ -7,6 +7,7 @@
 #include "GameTestKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/QX_GAME.h"
 #include "game/player/GameCore.h"
 #include "game/player/QX_Controller.h"
 
@@ -147,6 +148,23 @@ TEST_F(LevelHud, TheHelpTextShowsOnTheFloorAndReleaseToJumpOnlyWhileHeldUpright)
     Seconds(2.0 / 60);
     EXPECT_FALSE(release->ActiveInHierarchy()) << "the release hides it";
     EXPECT_TRUE(shown) << "\"release to jump\" never showed during a held crouch";
+}
+
+TEST_F(LevelHud, LevelInfoHidesAndShowsTheScoreBestCoinsAndProgressTogether) {
+    QX_GAME* game = QX_GAME::Instance();
+    GameCore* core = GameCore::Instance();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(core, nullptr);
+    const std::vector<eng::GameObject*> info = {game->scoreText->gameObject, game->highScoreText->gameObject, game->coinsIcon.Get(),
+                                                game->coinsBackground.Get(), core->progressBarUI.Get()};
+    for (bool visible : {false, true}) {
+        if (visible) qx->ShowAllLevelInfo();
+        else qx->HideAllLevelInfo();
+        for (eng::GameObject* go : info) {
+            ASSERT_NE(go, nullptr);
+            EXPECT_EQ(go->ActiveInHierarchy(), visible) << go->name;
+        }
+    }
 }
 
 TEST_F(LevelHud, TheProgressBarFillsTowardTheGoalAndNotWhileTheBodyGoesBack) {
