@@ -111,6 +111,11 @@ TEST_P(SceneEntry, ALevelOpenedByNameIsSetUpAsAfterTheBootSceneAndItsWinMovesThe
     ASSERT_GE(level, 0);
     const int done = Find(lines, "level_completed", static_cast<size_t>(level));
     ASSERT_GE(done, 0) << scene << " opened by name never reached level_completed";
+    // The player data is loaded, so the level's coins reach the saved total.
+    std::string total = "0";
+    for (int i = level; i < done; ++i)
+        if (lines[static_cast<size_t>(i)]["event"] == "coins") total = lines[static_cast<size_t>(i)]["total"].get<std::string>();
+    EXPECT_NE(total, "0") << "no coins were credited in " << scene;
     // Level flow counts from the opened level: the one after it is due next, and it loads.
     EXPECT_EQ(lines[static_cast<size_t>(done)]["currentLevelCounterID"], n);
     EXPECT_EQ(lines[static_cast<size_t>(done)]["fakeLevelCounter"], n);
