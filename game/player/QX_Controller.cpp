@@ -182,9 +182,9 @@ void QX_Controller::FixedUpdate() {
     const eng::Input& in = Engine().input;
     // Physics steps run before the frame's input handling, so a press of this frame is judged here too.
     const bool uiPress = in.GetMouseButtonDown(0) ? PressTakenByUi() : pressOnUi;
-    if (!bDisableControl && !uiPress) {
-        if (in.GetMouseButton(0)) AssistCharacterRotation();
-        if (in.GetMouseButtonUp(0)) StopAssistingCharacterRotation();
+    if (!bDisableControl) {
+        if (!uiPress && in.GetMouseButton(0)) AssistCharacterRotation();
+        if (!uiPress && in.GetMouseButtonUp(0)) StopAssistingCharacterRotation();
     } else if (currentState == PawnState::pull) {
         AssistCharacterRotation();
     }

@@ -1,6 +1,9 @@
 // The hooks the flip controller, the combo handler and the finish call, checked on the engine
 // the runner builds: each one the shipped game has a subsystem for must be installed; one
 // may stay unset only while the component that would install it is not registered at all.
+// Not listed: FlipComboHandler::controllerSource and CoinValueGenerator::levelCounterSource,
+// which tests and tools set to stand in for the live controller and level flow that the
+// shipped game reads directly.
 #include <gtest/gtest.h>
 
 #include <functional>
