@@ -35,6 +35,7 @@ void MovingPlatform::Start() { Setup(); }
 
 void MovingPlatform::Setup() {
     previousPosition = transform().GetPosition();
+    overlaps.reserve(32);
     startPoint = transform().GetLocalPosition();
     endPoint = startPoint + endPoint;
     SetupColliders();
@@ -109,8 +110,8 @@ bool MovingPlatform::TeleportLocationIsFree() const {
     const eng::MeshRenderer* mesh = meshFilter.Get();
     const eng::Vec3 size = mesh ? mesh->transform().GetLossyScale() : transform().GetLossyScale();
     const eng::Vec3 half = glm::abs(size) * 0.5f + eng::Vec3(0.5f);
-    std::vector<eng::Collider*> hits;
-    return eng::Physics::OverlapBox(startPoint, half, eng::Quat(1, 0, 0, 0), eng::Layers::GetMask({"Player"}), hits,
+    overlaps.clear();
+    return eng::Physics::OverlapBox(startPoint, half, eng::Quat(1, 0, 0, 0), eng::Layers::GetMask({"Player"}), overlaps,
                                     eng::QueryTriggerInteraction::Collide) == 0;
 }
 

@@ -56,4 +56,7 @@ public:
 
 protected:
     static bool OnPlayerLayer(const eng::Collider& c);
+
+private:
+    mutable std::vector<eng::Collider*> overlaps;  // the free-space test's, kept between frames
 };

@@ -6,6 +6,7 @@
 #include "game/world/BreakableObject.h"
 #include "game/world/MovingPlatform.h"
 #include "game/world/Portal.h"
+#include "game/world/PortalsABTestAssets.h"
 #include "game/world/StarCollection.h"
 #include "game/world/TorqueTrigger.h"
 #include "game/world/WinTrigger.h"
@@ -327,6 +328,31 @@ TEST(TorqueTrigger, SpinsTheBodiesInsideOncePerCollider) {
     EXPECT_EQ(volume->rbs.size(), 1u) << "still inside through its other collider";
     volume->OnTriggerExit(*c2);
     EXPECT_TRUE(volume->rbs.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PortalsABTestAssets, ShowsTheCohortsSceneryAndHidesItFromEveryoneElse) {
+    struct Case {
+        std::optional<std::string> cohort;
+        bool show, active;
+    };
+    const Case cases[] = {
+        {"portals", true, true},   {"portals", false, false},
+        {"Default", true, false},  {"Default", false, true},  // left as the level placed it
+        {std::nullopt, true, false}, {std::nullopt, false, true},
+    };
+    for (const Case& c : cases) {
+        kit::EndOfLevel level(eng::Platform::Desktop, c.cohort);
+        level.Frames(120);  // the publisher's services are ready before a level loads
+        level.world.BeginBatch();  // as the scene loader builds it: fields first, then Awake
+        eng::GameObject* go = level.world.CreateObject("Frame");
+        go->AddComponent<PortalsABTestAssets>()->show = c.show;
+        level.world.EndBatch();
+        EXPECT_EQ(go->ActiveSelf(), c.active) << c.cohort.value_or("none") << " show=" << c.show;
+    }
 }
 
 }  // namespace
