@@ -2,7 +2,8 @@
 // fresh data folder saved at a level and plays through the input layer until the level is
 // won. On the way it must ride a moving platform, go through a portal, break a crate, pick up
 // stars and coins and be paid the star bonus on the win screen; a chest level ends through
-// the chest (touched, opening, burst, then the win screen).
+// the chest (touched, opening, burst, then the win screen), and after the last level of the list
+// play goes on at the fifth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ namespace {
 struct LevelRun {
     std::vector<std::string> events;  // "event" or "event:detail"
     bool won = false;
+    std::string next;  // the scene the level flow loads after the win
     bool Saw(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
     long Index(const std::string& e) const {
         auto it = std::find(events.begin(), events.end(), e);
@@ -41,6 +43,7 @@ LevelRun PlayLevel(const std::string& name) {
     if (!kit::LoadBoot(*engine)) return run;
     bool inLevel = false;
     int token = engine->trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& j) {
+        if (ev == "scene_loaded" && run.won && run.next.empty()) run.next = j["scene"].get<std::string>();
         if (ev == "scene_loaded") inLevel = j["scene"] == name;
         if (!inLevel || run.won) return;
         std::string e(ev);
@@ -51,7 +54,7 @@ LevelRun PlayLevel(const std::string& name) {
         if (ev == "level_completed") run.won = true;
     });
     AutoPlayer player(*engine);
-    for (int frame = 0; frame < 60 * 120 && !run.won; ++frame) {
+    for (int frame = 0; frame < 60 * 120 && run.next.empty(); ++frame) {
         player.Tick();
         engine->Frame(1.0 / 60.0);
     }
@@ -84,6 +87,8 @@ TEST(DevicesWholeGame, AChestLevelEndsThroughTheChest) {
     EXPECT_LT(burst, window);
     EXPECT_TRUE(run.Saw("collect"));
     for (const char* e : {"platform_carry:on", "teleport:appear", "broken", "star", "pickup"}) EXPECT_TRUE(run.Saw(e)) << "never saw " << e;
+    // The last level of the list: play goes on at the fifth.
+    EXPECT_EQ(run.next, "Level5");
 }
 
 }  // namespace
