@@ -5,13 +5,16 @@
 #include "game/audio/AudioManager.h"
 #include "game/ui/LevelWinUI.h"
 
-void StarCollectionManager::Awake() {
-    instance = this;
+void StarCollectionManager::InstallWinScreenSource() {
+    // Installed with the type, not by a live manager: a level without stars has no manager and
+    // its win screen must still read zero, not a count left over from an earlier level.
     LevelWinUI::starsCollectedSource = [] {
         StarCollectionManager* m = instance.Get();
         return m ? m->starsCollected : 0;
     };
 }
+
+void StarCollectionManager::Awake() { instance = this; }
 
 void StarCollectionManager::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;

@@ -18,6 +18,8 @@ public:
     static inline eng::Handle<StarCollectionManager> instance;
 
     void OnStarCollected();
+    // Points the win screen's star count at the level's manager (zero without one).
+    static void InstallWinScreenSource();
 
     void Awake() override;
     void Start() override;

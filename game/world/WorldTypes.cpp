@@ -38,6 +38,7 @@ void RegisterWorldTypes() {
     eng::RegisterType<BreakableObject>();
     eng::RegisterType<TorqueTrigger>();
     eng::RegisterType<StarCollectionManager>();
+    StarCollectionManager::InstallWinScreenSource();
     eng::RegisterType<StarTrigger>();
     eng::RegisterType<WheelRotation>();
     eng::RegisterType<FogPlaneSwitcher>();

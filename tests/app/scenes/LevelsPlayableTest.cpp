@@ -21,28 +21,12 @@
 #include "game/core/LevelManager.h"
 #include "game/player/AutoPlayer.h"
 #include "game/ui/ScreenAutoPlayer.h"
+#include "app/ShippedLevels.h"
 
 namespace {
 
-// The levels list as the boot scene's level flow holds it, read once.
-const std::vector<std::string>& ShippedLevels() {
-    static const std::vector<std::string> levels = [] {
-        std::ifstream in(std::filesystem::path(SOMERSAULT_ASSET_DIR) / "scenes" / "Boot.json");
-        const auto boot = nlohmann::json::parse(in);
-        for (const auto& object : boot["objects"])
-            for (const auto& component : object.value("components", nlohmann::json::array()))
-                if (component.value("type", "") == "LevelManager") return component["levels"].get<std::vector<std::string>>();
-        return std::vector<std::string>{};
-    }();
-    return levels;
-}
-
-// One case per entry of the list, read when the cases are made.
-std::vector<int> ShippedLevelIndices() {
-    std::vector<int> indices(ShippedLevels().size());
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
-    return indices;
-}
+using apptest::ShippedLevelIndices;
+using apptest::ShippedLevels;
 
 // Whether the level's file places pick-up coins or coin pads (a coin prefab or a coin trigger).
 bool PlacesCourseCoins(const std::string& level) {
