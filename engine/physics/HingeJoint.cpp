@@ -1,7 +1,6 @@
 #include "engine/physics/HingeJoint.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/physics/LeanHinge.h"
