@@ -128,6 +128,7 @@ std::vector<btTransform> FallingChain(bool ours, int iterations) {
         auto h = std::make_unique<btHingeConstraint>(*b, *parent, frame, inParent);
         h->enableAngularMotor(true, 2 * f - 3, 0.4f);
         if (i == 2) h->setLimit(-0.5f, 0.5f);
+        if (i == 3) h->setOverrideNumSolverIterations(iterations + 15);  // passes beyond the world's: joints only
         world.addConstraint(h.get(), true);
         hinges.push_back(std::move(h));
     }
