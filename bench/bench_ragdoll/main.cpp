@@ -1,7 +1,9 @@
 // The ragdoll's feel and cost over the timing sweep of jumps on level 1: tuck 0.0 to 0.3 s
 // after take-off, release from 0.3 s before the predicted touchdown to never. Prints the
 // physics step cost of one ragdoll, the worst joint separation over every run and, last, the
-// share of runs that land upright. `--autoplay S` instead plays level 1 for S seconds with the
+// share of runs that land upright. The step's cost is also set against a bare Bullet step of
+// the same bodies with plain motorised hinges at 10 passes, timed after every game step of the
+// same runs (`ragdoll_cost_ratio`, medians). `--autoplay S` instead plays level 1 for S seconds with the
 // built-in player; `--one TUCK RELEASE` runs one case of the sweep; `--step`, `--scale`,
 // `--iter` and `--crouch` change the step, time scale, solver passes and how long the first
 // press is held; `--assets DIR` reads what DIR holds before the game's own assets.
@@ -9,9 +11,39 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "app/somersault/Modules.h"
+#include "bench/bench_ragdoll/BareRagdoll.h"
 #include "game/player/JumpTrial.h"
+
+namespace {
+// Steps the bare reference once after every game step, in the same state.
+struct BareCompanion : TrialCompanion {
+    std::unique_ptr<BareRagdoll> bare;
+    std::vector<float> samples;
+    int bodies = 0, hinges = 0;
+    void Loaded(eng::Engine& engine, eng::GameObject& ragdoll) override { bare = std::make_unique<BareRagdoll>(engine, ragdoll); }
+    void AfterStep(double dt) override {
+        if (bare) samples.push_back(static_cast<float>(bare->Step(static_cast<float>(dt))));
+    }
+    void Leaving() override {
+        if (bare) {
+            bodies = bare->Bodies();
+            hinges = bare->Hinges();
+        }
+        bare.reset();
+    }
+};
+
+double Median(std::vector<float> v) {
+    if (v.empty()) return 0;
+    auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     JumpTrialSettings s;
@@ -42,6 +74,8 @@ int main(int argc, char** argv) {
     }
     const double tucks[] = {0.0, 0.1, 0.2, 0.3};
     const double releases[] = {0.3, 0.2, 0.1, -1};
+    BareCompanion bare;
+    std::vector<float> gameSamples;
     int runs = 0, upright = 0, stayed = 0;
     double micros = 0;
     long steps = 0;
@@ -52,12 +86,14 @@ int main(int argc, char** argv) {
             JumpTrialSettings t = s;
             t.tuckDelay = tuck;
             t.releaseBefore = release;
+            t.companion = &bare;
             JumpTrialResult r = RunJumpTrial(t);
             ++runs;
             if (r.Upright()) ++upright;
             if (r.StayedUpright()) ++stayed;
             micros += r.stepMicros * r.steps;
             steps += r.steps;
+            gameSamples.insert(gameSamples.end(), r.stepSamples.begin(), r.stepSamples.end());
             worstJoint = std::max(worstJoint, r.maxJointError);
             if (runs == 1) firstForward = r.forward;
             if (listRuns)
@@ -66,6 +102,10 @@ int main(int argc, char** argv) {
         }
     std::printf("runs: %d\nfirst_jump_forward_m: %.2f\n", runs, firstForward);
     std::printf("ragdoll_step_us: %.1f\n", steps ? micros / static_cast<double>(steps) : 0.0);
+    double gameMedian = Median(gameSamples), bareMedian = Median(bare.samples);
+    std::printf("ragdoll_step_median_us: %.1f\n", gameMedian);
+    std::printf("bare_bullet_step_us: %.1f\nbare_bullet_bodies: %d\nbare_bullet_hinges: %d\n", bareMedian, bare.bodies, bare.hinges);
+    std::printf("ragdoll_cost_ratio: %.2f\n", bareMedian > 0 ? gameMedian / bareMedian : 0.0);
     std::printf("max_joint_error_cm: %.1f\n", worstJoint * 100);
     std::printf("stayed_upright_rate: %.2f\n", runs ? static_cast<double>(stayed) / runs : 0.0);
     std::printf("upright_landing_rate: %.2f\n", runs ? static_cast<double>(upright) / runs : 0.0);

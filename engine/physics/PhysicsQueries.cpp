@@ -26,14 +26,18 @@ bool Accepts(const Collider* c, uint32_t mask, bool triggers) {
     return c && (mask & (1u << (c->gameObject->layer & 31))) && (triggers || !c->isTrigger);
 }
 
-// Fast rejection on the collision object: trigger objects, and own objects on masked layers.
+// Fast rejection on the collision object, before any shape is tested: trigger objects, own
+// objects on masked layers, and bodies none of whose parts the query could accept (a ragdoll's
+// own rays pass through its parts: testing each capsule only to drop the hit is most of a ray).
 bool ObjectMayPass(const btCollisionObject* obj, uint32_t mask, bool triggers) {
     if (!triggers && !obj->hasContactResponse()) return false;
     if (obj->getUserIndex() == kColliderObject) {
         auto* c = static_cast<const Collider*>(obj->getUserPointer());
         return (mask & (1u << (c->gameObject->layer & 31))) != 0;
     }
-    return obj->getUserIndex() == kBodyObject;
+    if (obj->getUserIndex() != kBodyObject) return false;
+    const auto& parts = static_cast<const Rigidbody*>(obj->getUserPointer())->State().parts;
+    return std::any_of(parts.begin(), parts.end(), [&](const Collider* c) { return Accepts(c, mask, triggers); });
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {

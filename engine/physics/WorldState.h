@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsState.h"
+#include "engine/physics/RowSolver.h"
 
 namespace eng::phys {
 
@@ -24,7 +25,7 @@ struct WorldState {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    RowSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
     std::vector<std::pair<uint64_t, uint64_t>> ignoredObjects;

@@ -22,6 +22,8 @@ struct StepClock {
     std::chrono::steady_clock::time_point start;
     double micros = 0;
     int steps = 0;
+    std::vector<float>* samples = nullptr;
+    TrialCompanion* companion = nullptr;
 };
 class StepStart : public eng::EngineSystem {
 public:
@@ -32,9 +34,12 @@ public:
 class StepEnd : public eng::EngineSystem {
 public:
     explicit StepEnd(StepClock& c) : clock(c) {}
-    void FixedStep(double) override {
-        clock.micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - clock.start).count();
+    void FixedStep(double dt) override {
+        double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - clock.start).count();
+        clock.micros += micros;
         ++clock.steps;
+        if (clock.samples) clock.samples->push_back(static_cast<float>(micros));
+        if (clock.companion) clock.companion->AfterStep(dt);
     }
     StepClock& clock;
 };
@@ -60,6 +65,8 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     JumpTrialResult r;
     eng::Engine engine(TrialConfig(s));
     StepClock clock;
+    clock.samples = &r.stepSamples;
+    r.stepSamples.reserve(512);
     engine.AddSystem<StepStart>(clock);
     s.installSystems(engine);
     engine.AddSystem<StepEnd>(clock);
@@ -72,6 +79,10 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     if (!qx || !qx->bodyMain || !qx->helper) return r;
     eng::GameObject* root = qx->gameObject;
     RagdollProbe probe(*root);
+    if (s.companion) {
+        s.companion->Loaded(engine, *root);
+        clock.companion = s.companion;
+    }
     eng::Rigidbody* pelvis = qx->bodyMain.Get();
 
     // Which part touched first after take-off.
@@ -156,6 +167,10 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
             r.worstTiltAfter = std::max(r.worstTiltAfter, std::abs(RagdollProbe::Tilt(pelvis->transform().Up())));
     }
     engine.trace.listeners.Unsubscribe(token);
+    if (s.companion) {
+        s.companion->Leaving();
+        clock.companion = nullptr;
+    }
     r.steps = clock.steps;
     r.stepMicros = clock.steps ? clock.micros / clock.steps : 0;
     engine.world.DestroyEverything();

@@ -4,10 +4,21 @@
 // the tests run a few. Everything goes through the input layer, as a player's finger would.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
-}
+class GameObject;
+}  // namespace eng
+
+// Runs alongside a trial in the same engine (the cost benchmark's reference world): told once
+// the level has loaded, after every physics step, and before the level is torn down.
+struct TrialCompanion {
+    virtual ~TrialCompanion() = default;
+    virtual void Loaded(eng::Engine&, eng::GameObject& /*ragdoll*/) {}
+    virtual void AfterStep(double /*dt*/) {}
+    virtual void Leaving() {}
+};
 
 struct JumpTrialSettings {
     double crouchAt = 0.6;        // seconds after the level loads
@@ -24,6 +35,7 @@ struct JumpTrialSettings {
     // and only the caller links them all.
     void (*registerTypes)() = nullptr;
     void (*installSystems)(eng::Engine&) = nullptr;
+    TrialCompanion* companion = nullptr;
 };
 
 struct JumpTrialResult {
@@ -38,6 +50,7 @@ struct JumpTrialResult {
     float maxJointError = 0;  // metres
     std::string firstTouch;   // the part that touched first
     double stepMicros = 0;    // mean wall time of one physics step
+    std::vector<float> stepSamples;  // wall time of each physics step, microseconds
     int steps = 0;
     // Landed upright: feet first with the torso within the limit of vertical at touchdown.
     bool Upright(float limit = 30) const { return landed && feetFirst && std::abs(tiltAtTouch) <= limit; }

@@ -43,6 +43,23 @@ TEST_F(Queries, RaycastNamesTheChildColliderOfACompoundBody) {
     EXPECT_FALSE(physics.Raycast(Vec3(1, 5, 0), Vec3(0, -1, 0), 10, ~(1u << 6), hit)) << "layers count per collider";
 }
 
+// A body whose parts are all on masked layers (a ragdoll casting from inside itself) is passed
+// through, whatever it holds, and what lies beyond it is hit.
+TEST_F(Queries, RaycastPassesThroughABodyItCannotSee) {
+    Box("Floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), 0);
+    GameObject* body = Object("Body", Vec3(0, 2, 0));
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    for (float x : {-0.2f, 0.2f}) Box("Part", Vec3(x, 2, 0), Vec3(0.5f), 0, body)->layer = 9;
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(Vec3(0.2f, 5, 0), Vec3(0, -1, 0), 10, Layers::kEverything, hit));
+    EXPECT_EQ(hit.rigidbody, body->GetComponent<Rigidbody>());
+    ASSERT_TRUE(physics.Raycast(Vec3(0.2f, 5, 0), Vec3(0, -1, 0), 10, ~(1u << 9), hit));
+    EXPECT_EQ(hit.gameObject()->name, "Floor");
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+    ASSERT_TRUE(physics.SphereCast(Vec3(0.2f, 5, 0), 0.1f, Vec3(0, -1, 0), 10, ~(1u << 9), hit));
+    EXPECT_EQ(hit.gameObject()->name, "Floor");
+}
+
 TEST_F(Queries, SphereCastFindsAThinPadARayMisses) {
     GameObject* pad = Box("Pad", Vec3(0.3f, 0, 0), Vec3(0.4f, 0.02f, 0.4f), 0);
     RaycastHit hit;
