@@ -20,8 +20,11 @@ Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), assets(config.assetDi
     random.Seed(config.seed);
     if (!config.assetFallbackDir.empty()) assets.SetFallback(config.assetFallbackDir);
     if (config.loadProject && assets.Exists("project.json") && !project.Load(assets, &startupError)) Log::Error(startupError);
+    prefs.onWrite = [this](std::string_view event, const nlohmann::ordered_json& fields) {
+        if (trace.Active()) trace.Emit(event, fields);
+    };
     std::string err;
-    if (!prefs.Open(config.dataDir, &err)) {
+    if (config.openPrefs && !prefs.Open(config.dataDir, &err)) {
         startupError = err;
         Log::Error(err);
     }
@@ -32,6 +35,7 @@ Engine::~Engine() {
     current = this;
     world.DestroyEverything();
     prefs.Commit();
+    prefs.onWrite = nullptr;  // the trace dies before the store, which may still retry once
     // Engines may die in any order; the current one stays current, or the newest left takes over.
     std::erase(live, this);
     current = wasCurrent != this ? wasCurrent : (live.empty() ? nullptr : live.back());
