@@ -34,6 +34,10 @@ void Trace::Close() {
     ownsFile = false;
 }
 
+void Trace::Flush() {
+    if (out) std::fflush(out);
+}
+
 void Trace::Emit(std::string_view event, const nlohmann::ordered_json& fields) {
     if (!Active()) return;
     nlohmann::ordered_json line;
