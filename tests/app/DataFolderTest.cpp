@@ -92,7 +92,7 @@ bool LockIsHeld(const std::string& dir) {
 
 TEST(RunnerDataFolder, ASecondCopyOnTheSameFolderIsRefusedWhileTheFirstRuns) {
     std::string data = TempDir("two");
-    pid_t first = StartGame("--headless --seconds 600 --scene Empty --data-dir " + data + " " + kAssets);
+    pid_t first = StartGame("--headless --seconds 1000000 --scene Empty --data-dir " + data + " " + kAssets);
     bool held = false;
     for (int i = 0; i < 1000 && !held; ++i) {
         held = LockIsHeld(data);
