@@ -1,20 +1,35 @@
 #include "app/somersault/Options.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace somersault {
 
 namespace {
+// Only finite numbers: "inf" and "nan" parse as doubles but are no duration.
 bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && *end == '\0';
+    return *end == '\0' && std::isfinite(out);
 }
+// Digits only, and no silent wrap past 2^64 - 1 (strtoull would accept "-1" and saturate).
 bool ParseU64(const std::string& s, uint64_t& out) {
-    if (s.empty() || s[0] == '-') return false;
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
     char* end = nullptr;
     out = std::strtoull(s.c_str(), &end, 10);
-    return *end == '\0';
+    return *end == '\0' && errno != ERANGE;
+}
+std::string Seconds(double s) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
 }
 }  // namespace
 
@@ -58,12 +73,18 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             else if (a == "--platform") {
                 if (v != "desktop" && v != "android" && v != "ios") return "--platform: expected desktop, android or ios, got '" + v + "'";
                 o.platform = v;
-            } else if (a == "--seconds" || a == "--at") {
+            } else if (a == "--seconds") {
                 double d = 0;
-                if (!ParseDouble(v, d) || d < 0) return a + ": expected a number of seconds, got '" + v + "'";
-                (a == "--seconds" ? o.seconds : o.screenshotAt) = d;
+                if (!ParseDouble(v, d) || d <= 0 || d > kMaxSeconds)
+                    return "--seconds: expected a number of seconds above 0 and at most " + Seconds(kMaxSeconds) +
+                           ", got '" + v + "'";
+                o.seconds = d;
+            } else if (a == "--at") {
+                double d = 0;
+                if (!ParseDouble(v, d) || d < 0) return "--at: expected a number of seconds from 0, got '" + v + "'";
+                o.screenshotAt = d;
             } else if (a == "--seed") {
-                if (!ParseU64(v, o.seed)) return "--seed: expected a whole number, got '" + v + "'";
+                if (!ParseU64(v, o.seed)) return "--seed: expected a whole number from 0 to 18446744073709551615, got '" + v + "'";
             }
         } else {
             return "unknown flag '" + a + "'";
@@ -71,6 +92,12 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
     }
     if (!o.screenshotFile.empty() && !o.screenshotAt) return "--screenshot needs --at S";
     if (o.screenshotAt && o.screenshotFile.empty()) return "--at needs --screenshot FILE";
+    // A windowed run without --seconds has no end; a headless one stops after the default length.
+    if (o.screenshotAt && (o.seconds || o.headless)) {
+        double length = o.seconds.value_or(kDefaultHeadlessSeconds);
+        if (*o.screenshotAt > length)
+            return "--at: " + Seconds(*o.screenshotAt) + " s is past the end of the run (" + Seconds(length) + " s)";
+    }
     return {};
 }
 

@@ -8,6 +8,9 @@
 
 namespace somersault {
 
+constexpr double kDefaultHeadlessSeconds = 10;  // a headless run without --seconds
+constexpr double kMaxSeconds = 1e6;              // about 11 days of game time: any longer is a typo
+
 struct Options {
     bool headless = false;
     std::string dataDir;  // empty: the user's data folder (XDG)

@@ -34,7 +34,8 @@ int DumpPrefs(const std::string& dataDir) {
     eng::Prefs prefs;
     std::string err;
     if (!prefs.OpenReadOnly(dataDir, &err)) return BadInput(err);
-    std::cout << prefs.ToJson().dump() << std::endl;
+    // Saved text may be any bytes; the dump shows invalid UTF-8 replaced rather than failing.
+    std::cout << prefs.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return 0;
 }
 
@@ -88,10 +89,17 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// A run that ended (or was quit) before the screenshot's time says so instead of exiting quietly.
+int ScreenshotMissed(const Options& o, bool shotDone) {
+    if (shotDone) return 0;
+    std::fprintf(stderr, "somersault: %s: the run ended before --at %g s; no screenshot written\n", o.screenshotFile.c_str(), *o.screenshotAt);
+    return 1;
+}
+
 // Fixed 1/60 s frames, so a run is a pure function of its seed and input.
 int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void()>& beforeFrame) {
     const double frame = 1.0 / 60.0;
-    double end = o.seconds.value_or(10.0) - frame * 0.5;
+    double end = o.seconds.value_or(kDefaultHeadlessSeconds) - frame * 0.5;
     bool shotDone = !o.screenshotAt;
     while (engine.time.unscaledTime < end && !engine.app.quitRequested) {
         beforeFrame();
@@ -114,7 +122,7 @@ int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void(
             }
         }
     }
-    return 0;
+    return ScreenshotMissed(o, shotDone);
 }
 
 // Real time, at most 0.1 s per frame (a stall or a drag of the window), capped at the target rate.
@@ -140,7 +148,7 @@ int RunWindowed(eng::Engine& engine, eng::WindowHost& window, const Options& o, 
         int fps = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
     }
-    return 0;
+    return ScreenshotMissed(o, shotDone);
 }
 
 }  // namespace
@@ -151,6 +159,8 @@ int Run(const Options& o) {
     if (o.dumpPrefs) return DumpPrefs(dataDir);
     if (std::filesystem::exists(dataDir) && !std::filesystem::is_directory(dataDir))
         return BadInput(dataDir + ": the data folder is not a folder");
+    if (!o.assetDir.empty() && !std::filesystem::is_directory(o.assetDir))
+        return BadInput("--assets: " + o.assetDir + (std::filesystem::exists(o.assetDir) ? " is not a folder" : " does not exist"));
 
     ScriptPlayer script;
     if (!o.scriptFile.empty())
@@ -166,6 +176,7 @@ int Run(const Options& o) {
         cfg.assetFallbackDir = SOMERSAULT_ASSET_DIR;
     }
     cfg.headless = o.headless;
+    cfg.openPrefs = false;  // not before the input is known to be good
     eng::ParsePlatform(o.platform, cfg.platform);
     eng::Engine engine(cfg);
     if (!engine.startupError.empty()) return BadInput(engine.startupError);
@@ -175,6 +186,13 @@ int Run(const Options& o) {
     std::string err;
     if (!engine.assets.LoadJson(first->file, &err)) return BadInput(err);
     if (!o.traceFile.empty() && !engine.trace.Open(o.traceFile, &err)) return BadInput(err);
+
+    // The input is good: claim the data folder, so a second copy of the game cannot undo our saves.
+    bool inUse = false;
+    if (!engine.prefs.OpenExclusive(dataDir, &err, &inUse)) {
+        std::fprintf(stderr, "somersault: %s\n", err.c_str());
+        return inUse ? 1 : 2;
+    }
 
     InstallSystems(engine);
     if (!o.cohort.empty()) Halyard::SetCohortOverride(o.cohort);
@@ -198,7 +216,10 @@ int Run(const Options& o) {
         else std::fprintf(stderr, "somersault: no window (%s); running headless\n", st.message.c_str());
     }
     engine.app.headless = !windowed;
-    if (!engine.scenes.LoadSceneNow(*first, &err)) return BadInput(err);
+    if (!engine.scenes.LoadSceneNow(*first, &err)) {
+        engine.prefs.DiscardChanges();  // a half-built boot scene must not leave its writes behind
+        return BadInput(err);
+    }
 
     // The built-in player presses through the input layer, like the script and the window.
     std::unique_ptr<AutoPlayer> autoplayer;

@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     somersault::Options options;
     if (std::string problem = somersault::ParseOptions(args, options); !problem.empty()) {
-        std::fprintf(stderr, "somersault: %s\n%s", problem.c_str(), somersault::UsageText());
+        // One line naming the flag and the problem; --help has the rest.
+        std::fprintf(stderr, "somersault: %s (--help lists the flags)\n", problem.c_str());
         return 2;
     }
     if (options.help) {

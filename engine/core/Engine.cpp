@@ -20,8 +20,13 @@ Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), assets(config.assetDi
     random.Seed(config.seed);
     if (!config.assetFallbackDir.empty()) assets.SetFallback(config.assetFallbackDir);
     if (config.loadProject && assets.Exists("project.json") && !project.Load(assets, &startupError)) Log::Error(startupError);
+    prefs.onWrite = [this](std::string_view event, const nlohmann::ordered_json& fields) {
+        if (!trace.Active()) return;
+        trace.Emit(event, fields);
+        trace.Flush();  // on disk before the commit starts, so a kill cannot hide what was under way
+    };
     std::string err;
-    if (!prefs.Open(config.dataDir, &err)) {
+    if (config.openPrefs && !prefs.Open(config.dataDir, &err)) {
         startupError = err;
         Log::Error(err);
     }
@@ -31,6 +36,9 @@ Engine::~Engine() {
     Engine* wasCurrent = current;
     current = this;
     world.DestroyEverything();
+    // The last save is not traced: trace listeners may belong to objects already gone, and the
+    // trace itself dies before the store, which retries once more on its own destruction.
+    prefs.onWrite = nullptr;
     prefs.Commit();
     // Engines may die in any order; the current one stays current, or the newest left takes over.
     std::erase(live, this);

@@ -48,6 +48,7 @@ struct EngineConfig {
     Platform platform = Platform::Desktop;
     bool headless = true;
     bool loadProject = true;  // read assets/project.json (layers, scene list)
+    bool openPrefs = true;    // false: the caller opens the saved settings once its input is checked
 };
 
 class Engine {

@@ -34,6 +34,10 @@ void Trace::Close() {
     ownsFile = false;
 }
 
+void Trace::Flush() {
+    if (out) std::fflush(out);
+}
+
 void Trace::Emit(std::string_view event, const nlohmann::ordered_json& fields) {
     if (!Active()) return;
     nlohmann::ordered_json line;
@@ -43,7 +47,8 @@ void Trace::Emit(std::string_view event, const nlohmann::ordered_json& fields) {
     line["event"] = event;
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     if (out) {
-        std::string text = line.dump();
+        // Text from saved settings or assets may hold invalid UTF-8; it must not stop the trace.
+        std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         std::fputs(text.c_str(), out);
         std::fputc('\n', out);
     }

@@ -25,6 +25,7 @@ public:
     // "-" writes to standard output.
     bool Open(const std::string& path, std::string* error = nullptr);
     void Close();
+    void Flush();  // what was emitted reaches the file now (it survives a kill from here on)
     bool Active() const { return out != nullptr || !listeners.Empty(); }
 
     void Emit(std::string_view event, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());

@@ -5,10 +5,16 @@
 //
 // TLS certificates and host names are always verified. Every request has a timeout. Field values
 // often carry tokens, so nothing here ever logs them; failures are logged with the URL's host only.
-// Destroying the client aborts the request in flight and drops undelivered results.
+// Destroying the client aborts the request in flight and drops undelivered results, without
+// waiting for a host name lookup that does not answer.
+//
+// A timeout covers the whole request, the host name lookup included; a timeout that is not a
+// positive number means the default, one below a millisecond means a millisecond. A response
+// larger than the client's limit fails rather than being kept whole.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,6 +35,8 @@ struct HttpResult {
 
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
 using HttpCallback = std::function<void(const HttpResult&)>;
+// Looks up a host name: its addresses as text (IPv6 in brackets), empty when it has none.
+using HttpResolver = std::function<std::vector<std::string>(const std::string& host)>;
 
 class HttpClient {
 public:
@@ -43,6 +51,15 @@ public:
     int Pump();
     // Requests queued, in flight or finished but not yet pumped.
     int Pending() const;
+
+    static constexpr double kDefaultTimeoutSeconds = 30;
+    static constexpr size_t kDefaultMaxResponseBytes = size_t{1} << 20;
+    // The largest response body kept; a larger one fails the request. Applies to later transfers.
+    void SetMaxResponseBytes(size_t bytes) { maxResponseBytes.store(bytes); }
+    // Replaces the system's host name lookup (getaddrinfo) for later transfers.
+    void SetResolver(HttpResolver resolver);
+    // The transfer limit for a request's timeout, in whole milliseconds, at least one.
+    static long TimeoutMs(double seconds);
 
     // Percent-encodes a form the way it is sent: key=value pairs joined by '&'.
     static std::string EncodeForm(const HttpForm& form);
@@ -63,6 +80,10 @@ private:
 
     void Work();
     HttpResult Send(const Request& request);
+    // Resolves `host` before the deadline in a thread of its own that is left behind if it never
+    // answers; false with the reason otherwise.
+    bool Resolve(const std::string& host, std::chrono::steady_clock::time_point deadline, std::vector<std::string>& out,
+                 std::string& error);
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -73,6 +94,8 @@ private:
     bool pumping = false;  // game thread only
     bool stopping = false;
     std::atomic<bool> aborting{false};  // read by the transfer's progress callback
+    std::atomic<size_t> maxResponseBytes{kDefaultMaxResponseBytes};
+    HttpResolver resolver;  // guarded by mutex
     std::thread worker;
 };
 

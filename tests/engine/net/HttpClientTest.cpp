@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <future>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -178,6 +184,122 @@ TEST(HttpClientLogging, FailuresNameTheHostButNeverTheFieldsOrQuery) {
     EXPECT_THAT(log, HasSubstr("127.0.0.1"));
     EXPECT_THAT(log, Not(HasSubstr("secret")));
     EXPECT_THAT(log, Not(HasSubstr("hello")));
+}
+
+// Timeouts the old millisecond cast turned into "no limit at all" (zero) or into undefined values.
+TEST(HttpClientTimeouts, TinyTimeoutsStillTimeOutAndHugeOrMeaninglessOnesStillWork) {
+    TestServer silent(200, "", TestServer::Mode::Silent);
+    for (double tiny : {1e-9, 0.0004}) {
+        HttpClient client;
+        std::optional<HttpResult> result = PostAndWait(client, silent.Url(), {{"a", "b"}}, tiny);
+        ASSERT_TRUE(result) << tiny << " s never ended";
+        EXPECT_FALSE(result->ok) << tiny;
+        EXPECT_THAT(result->error, HasSubstr("timed out")) << tiny;
+    }
+    TestServer server(200, "fine");
+    for (double odd : {1e300, 1e18, std::numeric_limits<double>::infinity(), std::nan(""), 0.0, -5.0}) {
+        HttpClient client;
+        std::optional<HttpResult> result = PostAndWait(client, server.Url(), {{"a", "b"}}, odd);
+        ASSERT_TRUE(result) << odd;
+        EXPECT_TRUE(result->ok) << odd << ": " << result->error;
+        EXPECT_EQ(result->body, "fine") << odd;
+    }
+}
+
+TEST(HttpClientLimits, AResponseBeyondTheLimitFailsWithoutBeingKept) {
+    struct Case {
+        TestServer::Mode mode;
+        const char* what;
+    };
+    for (Case c : {Case{TestServer::Mode::Endless, "a body without a length"}, Case{TestServer::Mode::HugeDeclared, "3 GB announced"}}) {
+        TestServer server(200, "", c.mode);
+        HttpClient client;
+        client.SetMaxResponseBytes(64 * 1024);
+        std::optional<HttpResult> result = PostAndWait(client, server.Url(), {{"a", "b"}});
+        ASSERT_TRUE(result) << c.what;
+        EXPECT_FALSE(result->ok) << c.what;
+        EXPECT_THAT(result->error, HasSubstr("larger than 65536 bytes")) << c.what;
+        EXPECT_TRUE(result->body.empty()) << c.what;
+    }
+    // A body exactly at the limit is whole and fine.
+    TestServer exact(200, std::string(64 * 1024, 'q'));
+    HttpClient client;
+    client.SetMaxResponseBytes(64 * 1024);
+    std::optional<HttpResult> result = PostAndWait(client, exact.Url(), {{"a", "b"}});
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->ok) << result->error;
+    EXPECT_EQ(result->body.size(), 64u * 1024);
+}
+
+// A lookup that stays blocked until the test lets it go, like a name server that never answers.
+struct StuckLookup {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool released = false;
+    bool entered = false;
+    void Release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        cv.notify_all();
+    }
+};
+
+HttpResolver Stuck(std::shared_ptr<StuckLookup> gate) {
+    return [gate](const std::string&) {
+        std::unique_lock lock(gate->mutex);
+        gate->entered = true;
+        gate->cv.wait(lock, [&] { return gate->released; });
+        return std::vector<std::string>{};
+    };
+}
+
+TEST(HttpClientResolver, ANameThatNeverResolvesTimesOutAndDoesNotHoldTheClientsDestruction) {
+    auto gate = std::make_shared<StuckLookup>();
+    {
+        HttpClient client;
+        client.SetResolver(Stuck(gate));
+        std::optional<HttpResult> result = PostAndWait(client, "http://scores.example.invalid/hook", {{"a", "b"}}, 0.3);
+        ASSERT_TRUE(result) << "the result must come while the lookup is still stuck";
+        EXPECT_FALSE(result->ok);
+        EXPECT_THAT(result->error, HasSubstr("timed out"));
+    }
+    // Destroyed during a lookup with a long timeout: the destructor returns without waiting for it.
+    auto client = std::make_unique<HttpClient>();
+    client->SetResolver(Stuck(gate));
+    bool called = false;
+    client->Post("http://scores.example.invalid/hook", {{"a", "b"}}, 120.0, [&](const HttpResult&) { called = true; });
+    for (int i = 0; i < 500; ++i) {
+        {
+            std::lock_guard lock(gate->mutex);
+            if (gate->entered) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    auto destroyed = std::async(std::launch::async, [&] { client.reset(); });
+    bool returned = destroyed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    gate->Release();
+    EXPECT_TRUE(returned) << "the destructor waited for the stuck lookup";
+    destroyed.wait();
+    EXPECT_FALSE(called);
+}
+
+TEST(HttpClientResolver, ANameIsConnectedToTheAddressItsLookupGave) {
+    TestServer server(200, "by name");
+    HttpClient client;
+    std::vector<std::string> asked;
+    client.SetResolver([&](const std::string& host) {
+        asked.push_back(host);
+        return std::vector<std::string>{"127.0.0.1"};
+    });
+    std::string url = server.Url();
+    url.replace(url.find("127.0.0.1"), 9, "scores.game.test");
+    std::optional<HttpResult> result = PostAndWait(client, url, {{"a", "b"}});
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->ok) << result->error;
+    EXPECT_EQ(result->body, "by name");
+    EXPECT_EQ(asked, std::vector<std::string>{"scores.game.test"});
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_THAT(server.Requests()[0], HasSubstr("Host: scores.game.test"));
 }
 
 TEST(HttpClientUrl, HostOfKeepsOnlyTheHost) {

@@ -1,6 +1,7 @@
 // A one-connection-at-a-time HTTP server on 127.0.0.1 for the client tests. It records each
 // request it reads and answers with a fixed status, or, when told to stay silent, holds the
-// connection open without answering so the client's timeout fires. It stops by itself when
+// connection open without answering so the client's timeout fires, or streams a body that never
+// ends (with no length, or with a length of 3 GB declared up front) until the client hangs up. It stops by itself when
 // destroyed and never waits longer than a few seconds for anything.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -21,7 +23,7 @@ namespace eng::test {
 
 class TestServer {
 public:
-    enum class Mode { Respond, Silent };
+    enum class Mode { Respond, Silent, Endless, HugeDeclared };
 
     explicit TestServer(int status = 200, std::string body = "ok", Mode mode = Mode::Respond)
         : status(status), responseBody(std::move(body)), mode(mode) {
@@ -110,6 +112,18 @@ private:
             // Hold the line until the client gives up or the test ends.
             while (!stop.load() && std::chrono::steady_clock::now() < deadline) {
                 if (Readable(connection) && recv(connection, buffer, sizeof buffer, 0) <= 0) return;
+            }
+            return;
+        }
+        if (mode == Mode::Endless || mode == Mode::HugeDeclared) {
+            std::string head = std::string("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n") +
+                               (mode == Mode::HugeDeclared ? "Content-Length: 3000000000\r\n" : "") + "Connection: close\r\n\r\n";
+            send(connection, head.data(), head.size(), MSG_NOSIGNAL);
+            std::string chunk(65536, 'z');
+            while (!stop.load() && std::chrono::steady_clock::now() < deadline) {
+                pollfd p{connection, POLLOUT, 0};
+                if (poll(&p, 1, 20) <= 0) continue;
+                if (send(connection, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN) return;
             }
             return;
         }
