@@ -13,6 +13,17 @@
 #include "app/somersault/Modules.h"
 #include "game/player/JumpTrial.h"
 
+namespace {
+constexpr double kWatch = 1.5;         // seconds a landing is watched
+constexpr double kComboSeconds = 60;   // of level 1, for the built-in player's combos
+
+// How the built-in player's combos chain: the longest, and how often a landing broke one.
+void PrintCombos(const AutoplayResult& a) {
+    std::printf("combos: %d\ndouble_flips: %d\ncombo_chain_max: %d\ncombo_breaks_per_landing: %.2f\n", a.combos, a.doubleFlips,
+                a.comboMax, a.feetLandedEvents ? static_cast<double>(a.comboBreaks) / a.feetLandedEvents : 0.0);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     JumpTrialSettings s;
     s.registerTypes = somersault::RegisterAllTypes;
@@ -38,11 +49,12 @@ int main(int argc, char** argv) {
         AutoplayResult a = RunAutoplay(autoplay, s);
         std::printf("jumps: %d\nlandings: %d\nbackflips: %d\nfeet_landed: %d\ndeaths: %d\ntravelled_m: %.1f\nmax_joint_error_cm: %.1f\n",
                     a.jumps, a.landings, a.backflips, a.feetLandedEvents, a.deaths, a.travelled, a.maxJointError * 100);
+        PrintCombos(a);
         return 0;
     }
     const double tucks[] = {0.0, 0.1, 0.2, 0.3};
     const double releases[] = {0.3, 0.2, 0.1, -1};
-    int runs = 0, upright = 0, stayed = 0;
+    int runs = 0, upright = 0, stayed = 0, stretchedRuns = 0;
     double micros = 0;
     long steps = 0;
     float worstJoint = 0, firstForward = 0;
@@ -52,22 +64,61 @@ int main(int argc, char** argv) {
             JumpTrialSettings t = s;
             t.tuckDelay = tuck;
             t.releaseBefore = release;
+            t.watchAfterTouchdown = kWatch;
             JumpTrialResult r = RunJumpTrial(t);
             ++runs;
             if (r.Upright()) ++upright;
-            if (r.StayedUpright()) ++stayed;
+            // Staying up with the finger off: the runs that stretched out before touchdown.
+            if (release >= 0) {
+                ++stretchedRuns;
+                if (r.StayedUpright()) ++stayed;
+            }
             micros += r.stepMicros * r.steps;
             steps += r.steps;
             worstJoint = std::max(worstJoint, r.maxJointError);
             if (runs == 1) firstForward = r.forward;
             if (listRuns)
-                std::printf("tuck %.1f release %4.1f: rise %.2f air %.2f forward %.2f first %s tilt %.0f after %.0f turn %.0f\n", tuck,
-                            release, r.rise, r.airTime, r.forward, r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.totalTurn);
+                std::printf("tuck %.1f release %4.1f: rise %.2f air %.2f forward %.2f first %s tilt %.0f after %.0f turn %.0f part down %d\n",
+                            tuck, release, r.rise, r.airTime, r.forward, r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter,
+                            r.totalTurn, r.partDown ? 1 : 0);
         }
+    // The same sweep with the finger down at touchdown (a run that stretched presses again just
+    // before it) and held 1.5 s: the landing crouch must hold the body on its feet. Then,
+    // from that held crouch, a release at moments spread over those 1.5 s must jump forward.
+    int held = 0, heldStood = 0, fromCrouch = 0, forward = 0;
+    const double letGoAfter[] = {0.1, 0.3, 0.5, 0.7, 0.9, 1.1, 1.3, 1.5};
+    for (double tuck : tucks)
+        for (double release : releases) {
+            if (oneTuck > -9 && (tuck != oneTuck || release != oneRelease)) continue;
+            JumpTrialSettings t = s;
+            t.tuckDelay = tuck;
+            t.releaseBefore = release;
+            t.holdThroughTouchdown = true;
+            t.watchAfterTouchdown = kWatch;
+            JumpTrialResult r = RunJumpTrial(t);
+            ++held;
+            if (r.StayedUpright()) ++heldStood;
+            if (listRuns)
+                std::printf("held tuck %.1f release %4.1f: first %s tilt %.0f after %.0f part down %d\n", tuck, release,
+                            r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.partDown ? 1 : 0);
+            for (double after : letGoAfter) {
+                t.releaseAfterTouchdown = after;
+                JumpTrialResult j = RunJumpTrial(t);
+                if (!j.landed) continue;
+                ++fromCrouch;
+                if (j.JumpedForward()) ++forward;
+                if (listRuns)
+                    std::printf("  release %.1f after touchdown: jumped %d forward %.2f\n", after, j.jumpedAgain ? 1 : 0, j.jumpForward);
+            }
+        }
+    AutoplayResult play = RunAutoplay(kComboSeconds, s);
     std::printf("runs: %d\nfirst_jump_forward_m: %.2f\n", runs, firstForward);
     std::printf("ragdoll_step_us: %.1f\n", steps ? micros / static_cast<double>(steps) : 0.0);
     std::printf("max_joint_error_cm: %.1f\n", worstJoint * 100);
-    std::printf("stayed_upright_rate: %.2f\n", runs ? static_cast<double>(stayed) / runs : 0.0);
+    std::printf("stayed_upright_rate: %.2f\n", stretchedRuns ? static_cast<double>(stayed) / stretchedRuns : 0.0);
+    std::printf("held_stand_rate: %.2f\n", held ? static_cast<double>(heldStood) / held : 0.0);
+    std::printf("forward_jump_rate: %.2f\n", fromCrouch ? static_cast<double>(forward) / fromCrouch : 0.0);
+    PrintCombos(play);
     std::printf("upright_landing_rate: %.2f\n", runs ? static_cast<double>(upright) / runs : 0.0);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/player/QX_Controller.h"
+#include "game/player/RZ_Helper.h"
 #include "game/player/RagdollProbe.h"
 
 AutoPlayer::AutoPlayer(eng::Engine& e) : AutoPlayer(e, Settings{}) {}
@@ -46,6 +47,16 @@ void AutoPlayer::Press() {
 void AutoPlayer::Release() {
     engine.input.QueuePointerUp(PressPoint());
     holding = false;
+}
+
+// The game says when a held crouch is upright enough to jump; without that text on screen the
+// lean has to do.
+bool AutoPlayer::ReadyToJump(float tilt) const {
+    QX_Controller* qx = QX_Controller::Instance();
+    RZ_Helper* helper = qx ? qx->helper.Get() : nullptr;
+    if (helper && helper->bShowHelpText && helper->releaseToJumpText)
+        return helper->releaseToJumpText->ActiveInHierarchy();
+    return std::abs(tilt) < settings.settledTilt;
 }
 
 float AutoPlayer::Tilt() const { return torso ? RagdollProbe::Tilt(torso->transform.Up()) : 0; }
@@ -187,8 +198,8 @@ void AutoPlayer::Tick() {
             }
             if (!holding) {
                 Press();
-            } else if (landedAt >= 0 && ((now - landedAt >= settings.settleSeconds && std::abs(tilt) < settings.settledTilt) ||
-                                         now - landedAt > 2.0)) {
+            } else if (landedAt >= 0 && ((now - landedAt >= settings.settleSeconds && ReadyToJump(tilt)) ||
+                                         now - landedAt > settings.cueGiveUp)) {
                 Release();
                 enter(settings.hopThenJump ? Phase::stand : Phase::launch);
             }
