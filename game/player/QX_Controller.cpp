@@ -181,7 +181,9 @@ void QX_Controller::FixedUpdate() {
     }
     if (airborne || !leg) return;
     // Take-off: neither the watched foot nor anything near it touches the floor any more.
-    if (currentState == PawnState::push && !leg->bCollide && !leg->bHitFloor) {
+    // A tuck may come before the feet are clear of the floor: the jump is in the air either way.
+    bool jumping = currentState == PawnState::push || currentState == PawnState::pull;
+    if (jumping && !leg->bCollide && !leg->bHitFloor) {
         airborne = true;
         // Feet a landing planted push the jump off where the body leans, and let go in the air.
         if (LegsManager* legs = legsManager.Get()) legs->DisableConstraint();

@@ -129,6 +129,7 @@ private:
 
     bool assistRunning = false;
     bool airborne = false;     // no foot touched since the last take-off
+
     int landedToken = 0;
     std::vector<int> buttonTokens;
 };
