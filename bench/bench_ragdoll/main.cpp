@@ -6,6 +6,7 @@
 // `--iter` and `--crouch` change the step, time scale, solver passes and how long the first
 // press is held; `--assets DIR` reads what DIR holds before the game's own assets.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,48 @@ void PrintCombos(const AutoplayResult& a) {
     std::printf("combos: %d\ndouble_flips: %d\ncombo_chain_max: %d\ncombo_breaks_per_landing: %.2f\n", a.combos, a.doubleFlips,
                 a.comboMax, a.feetLandedEvents ? static_cast<double>(a.comboBreaks) / a.feetLandedEvents : 0.0);
 }
+// Human-like play of level 1: four habits of pressing and releasing, each with a person's
+// reaction time (0.2 s plus up to 0.15 s) over four seeds.
+void PrintHumanPlays(const JumpTrialSettings& s, bool list) {
+    struct Habit {
+        const char* name;
+        void (*apply)(AutoPlayer::Settings&);
+    };
+    const Habit habits[] = {
+        {"rhythm", [](AutoPlayer::Settings&) {}},  // hold through the landing, release on the cue
+        {"stretch", [](AutoPlayer::Settings& p) { p.stretchBeforeLanding = true; }},  // open up in the air, press again at the floor
+        {"impatient", [](AutoPlayer::Settings& p) { p.waitForCue = false; p.settleSeconds = 0.2; }},  // jump on at once
+        {"hopper", [](AutoPlayer::Settings& p) { p.hopThenJump = true; }},  // stand up, crouch again, jump
+    };
+    AutoplayResult all;
+    int plays = 0;
+    for (const Habit& h : habits)
+        for (uint64_t seed = 1; seed <= 4; ++seed) {
+            AutoPlayer::Settings p;
+            h.apply(p);
+            p.reactionSeconds = 0.2;
+            p.reactionJitter = 0.15;
+            p.seed = seed;
+            AutoplayResult a = RunAutoplay(kComboSeconds, s, p);
+            ++plays;
+            all.combos += a.combos;
+            all.flipLandings += a.flipLandings;
+            all.backwardLandings += a.backwardLandings;
+            all.feetLandedEvents += a.feetLandedEvents;
+            all.comboBreaks += a.comboBreaks;
+            all.deaths += a.deaths;
+            all.comboMax = std::max(all.comboMax, a.comboMax);
+            if (list)
+                std::printf("%s seed %d: landings %d flip landings %d clean %d backward %d combo max %d deaths %d travelled %.1f\n", h.name,
+                            static_cast<int>(seed), a.feetLandedEvents, a.flipLandings, a.combos, a.backwardLandings, a.comboMax, a.deaths,
+                            a.travelled);
+        }
+    std::printf("human_plays: %d\nhuman_clean_flip_landing_rate: %.2f\nhuman_backward_landings_per_play: %.2f\nhuman_combo_chain_max: %d\n"
+                "human_combo_breaks_per_landing: %.2f\nhuman_deaths: %d\n",
+                plays, all.flipLandings ? static_cast<double>(all.combos) / all.flipLandings : 0.0,
+                plays ? static_cast<double>(all.backwardLandings) / plays : 0.0, all.comboMax,
+                all.feetLandedEvents ? static_cast<double>(all.comboBreaks) / all.feetLandedEvents : 0.0, all.deaths);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,7 +72,7 @@ int main(int argc, char** argv) {
     s.registerTypes = somersault::RegisterAllTypes;
     s.installSystems = somersault::InstallSystems;
     double autoplay = 0;
-    bool listRuns = false;
+    bool listRuns = false, human = false;
     double oneTuck = -99, oneRelease = -99;  // --one: a single run of the sweep, listed
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--step") && i + 1 < argc) s.fixedStep = std::atof(argv[++i]);
@@ -39,11 +82,16 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) s.assetDir = argv[++i];
         else if (!std::strcmp(argv[i], "--autoplay") && i + 1 < argc) autoplay = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--runs")) listRuns = true;
+        else if (!std::strcmp(argv[i], "--human")) human = true;
         else if (!std::strcmp(argv[i], "--one") && i + 2 < argc) {
             oneTuck = std::atof(argv[++i]);
             oneRelease = std::atof(argv[++i]);
             listRuns = true;
         }
+    }
+    if (human) {
+        PrintHumanPlays(s, listRuns);
+        return 0;
     }
     if (autoplay > 0) {
         AutoplayResult a = RunAutoplay(autoplay, s);

@@ -7,7 +7,11 @@
 // creates one per engine and calls Tick() at the start of every frame; it finds the player's
 // body anew after every scene load.
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 
 class AutoPlayer {
 public:
@@ -33,6 +37,13 @@ public:
         // right under the body; released earlier, the jump is a short hop.
         double recrouchSeconds = 1.1;
         double stretchedGiveUp = 1.5;  // stretched this long without seeing the floor: press anyway
+        // Wait for the game's cue before jumping on from a landing crouch; without it the release
+        // comes settleSeconds after the landing, however the body leans.
+        bool waitForCue = true;
+        // A person's hand: each decision reaches the screen this much later, plus up to
+        // reactionJitter more, drawn from the player's own seeded draws (a run stays reproducible).
+        double reactionSeconds = 0, reactionJitter = 0;
+        uint64_t seed = 1;
         float restSpeed = 0.3f;        // metres per second under which the body looks still
         double restSeconds = 0.4;      // that long still: it has come down, whatever the feet show
     };
@@ -61,8 +72,19 @@ private:
     bool ReadyToJump(float tilt) const;
     float LowestFoot() const;
 
+    struct Pending {
+        bool down = false;
+        double at = 0;
+    };
+    void Send(bool down);
+    void FlushDue(double now);
+
     eng::Engine& engine;
     Settings settings;
+    eng::Random hand;
+    std::array<Pending, 4> pending{};
+    int pendingCount = 0;
+    double lastSendAt = 0;
     eng::Vec2 pressPoint{0, 0};
     bool hasPressPoint = false;
     eng::Handle<eng::GameObject> torso, leftFoot, rightFoot;

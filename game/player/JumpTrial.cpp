@@ -196,7 +196,7 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     return r;
 }
 
-AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
+AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s, const AutoPlayer::Settings& playerSettings) {
     s.registerTypes();
     AutoplayResult r;
     eng::Engine engine(TrialConfig(s));
@@ -206,8 +206,20 @@ AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
     if (!engine.scenes.LoadSceneNow(info)) return r;
     OverrideSolverIterations(s);
     engine.time.timeScale = s.timeScale;
+    bool flipped = false, finished = false;
+    int playLandings = 0;
+    double lastLandingZ = 0;
     int token = engine.trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& line) {
+        if (ev == "flip") flipped = true;
+        if (ev == "finish") finished = true;  // the goal carries the body from here
         if (ev == "feet_landed") ++r.feetLandedEvents;
+        if (ev == "feet_landed" && !finished) {
+            double z = line.value("z", 0.0);
+            if (playLandings++ > 0 && z < lastLandingZ - 0.3) ++r.backwardLandings;
+            lastLandingZ = z;
+            if (flipped) ++r.flipLandings;
+            flipped = false;
+        }
         if (ev == "death") ++r.deaths;
         if (ev == "combo") {
             ++r.combos;
@@ -221,7 +233,7 @@ AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
     RagdollProbe probe(*qx->gameObject);
     eng::Handle<eng::Rigidbody> pelvis(qx->bodyMain.Get());
     float startZ = pelvis->transform().GetPosition().z;
-    AutoPlayer player(engine);
+    AutoPlayer player(engine, playerSettings);
     for (double t = 0; t < seconds; t += kFrame) {
         player.Tick();
         engine.Frame(kFrame);

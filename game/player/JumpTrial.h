@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "game/player/AutoPlayer.h"
+
 namespace eng {
 class Engine;
 }
@@ -61,9 +63,12 @@ struct JumpTrialResult {
 struct AutoplayResult {
     int jumps = 0, landings = 0, backflips = 0, feetLandedEvents = 0, deaths = 0;
     int combos = 0, comboBreaks = 0, comboMax = 0, doubleFlips = 0;
+    // Landings before the finish: after at least one flip in the air, and more than 0.3 m
+    // behind the one before.
+    int flipLandings = 0, backwardLandings = 0;
     float travelled = 0;  // pelvis z at the end minus at the start, metres
     float maxJointError = 0;
 };
-AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& settings);
+AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& settings, const AutoPlayer::Settings& player = {});
 
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& settings);
