@@ -8,6 +8,7 @@
 // `--iter` and `--crouch` change the step, time scale, solver passes and how long the first
 // press is held; `--assets DIR` reads what DIR holds before the game's own assets.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,57 @@ double Median(std::vector<float> v) {
     std::nth_element(v.begin(), mid, v.end());
     return *mid;
 }
+
+constexpr double kWatch = 1.5;         // seconds a landing is watched
+constexpr double kComboSeconds = 60;   // of level 1, for the built-in player's combos
+
+// How the built-in player's combos chain: the longest, and how often a landing broke one.
+void PrintCombos(const AutoplayResult& a) {
+    std::printf("combos: %d\ndouble_flips: %d\ncombo_chain_max: %d\ncombo_breaks_per_landing: %.2f\n", a.combos, a.doubleFlips,
+                a.comboMax, a.feetLandedEvents ? static_cast<double>(a.comboBreaks) / a.feetLandedEvents : 0.0);
+}
+// Human-like play of level 1: four habits of pressing and releasing, each with a person's
+// reaction time (0.2 s plus up to 0.15 s) over four seeds.
+void PrintHumanPlays(const JumpTrialSettings& s, bool list) {
+    struct Habit {
+        const char* name;
+        void (*apply)(AutoPlayer::Settings&);
+    };
+    const Habit habits[] = {
+        {"rhythm", [](AutoPlayer::Settings&) {}},  // hold through the landing, release on the cue
+        {"stretch", [](AutoPlayer::Settings& p) { p.stretchBeforeLanding = true; }},  // open up in the air, press again at the floor
+        {"impatient", [](AutoPlayer::Settings& p) { p.waitForCue = false; p.settleSeconds = 0.2; }},  // jump on at once
+        {"hopper", [](AutoPlayer::Settings& p) { p.hopThenJump = true; }},  // stand up, crouch again, jump
+    };
+    AutoplayResult all;
+    int plays = 0;
+    for (const Habit& h : habits)
+        for (uint64_t seed = 1; seed <= 4; ++seed) {
+            AutoPlayer::Settings p;
+            h.apply(p);
+            p.reactionSeconds = 0.2;
+            p.reactionJitter = 0.15;
+            p.seed = seed;
+            AutoplayResult a = RunAutoplay(kComboSeconds, s, p);
+            ++plays;
+            all.combos += a.combos;
+            all.flipLandings += a.flipLandings;
+            all.backwardLandings += a.backwardLandings;
+            all.feetLandedEvents += a.feetLandedEvents;
+            all.comboBreaks += a.comboBreaks;
+            all.deaths += a.deaths;
+            all.comboMax = std::max(all.comboMax, a.comboMax);
+            if (list)
+                std::printf("%s seed %d: landings %d flip landings %d clean %d backward %d combo max %d deaths %d travelled %.1f\n", h.name,
+                            static_cast<int>(seed), a.feetLandedEvents, a.flipLandings, a.combos, a.backwardLandings, a.comboMax, a.deaths,
+                            a.travelled);
+        }
+    std::printf("human_plays: %d\nhuman_clean_flip_landing_rate: %.2f\nhuman_backward_landings_per_play: %.2f\nhuman_combo_chain_max: %d\n"
+                "human_combo_breaks_per_landing: %.2f\nhuman_deaths: %d\n",
+                plays, all.flipLandings ? static_cast<double>(all.combos) / all.flipLandings : 0.0,
+                plays ? static_cast<double>(all.backwardLandings) / plays : 0.0, all.comboMax,
+                all.feetLandedEvents ? static_cast<double>(all.comboBreaks) / all.feetLandedEvents : 0.0, all.deaths);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +102,7 @@ int main(int argc, char** argv) {
     s.registerTypes = somersault::RegisterAllTypes;
     s.installSystems = somersault::InstallSystems;
     double autoplay = 0;
-    bool listRuns = false;
+    bool listRuns = false, human = false;
     double oneTuck = -99, oneRelease = -99;  // --one: a single run of the sweep, listed
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--step") && i + 1 < argc) s.fixedStep = std::atof(argv[++i]);
@@ -60,23 +112,29 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) s.assetDir = argv[++i];
         else if (!std::strcmp(argv[i], "--autoplay") && i + 1 < argc) autoplay = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--runs")) listRuns = true;
+        else if (!std::strcmp(argv[i], "--human")) human = true;
         else if (!std::strcmp(argv[i], "--one") && i + 2 < argc) {
             oneTuck = std::atof(argv[++i]);
             oneRelease = std::atof(argv[++i]);
             listRuns = true;
         }
     }
+    if (human) {
+        PrintHumanPlays(s, listRuns);
+        return 0;
+    }
     if (autoplay > 0) {
         AutoplayResult a = RunAutoplay(autoplay, s);
         std::printf("jumps: %d\nlandings: %d\nbackflips: %d\nfeet_landed: %d\ndeaths: %d\ntravelled_m: %.1f\nmax_joint_error_cm: %.1f\n",
                     a.jumps, a.landings, a.backflips, a.feetLandedEvents, a.deaths, a.travelled, a.maxJointError * 100);
+        PrintCombos(a);
         return 0;
     }
     const double tucks[] = {0.0, 0.1, 0.2, 0.3};
     const double releases[] = {0.3, 0.2, 0.1, -1};
     BareCompanion bare;
     std::vector<float> gameSamples;
-    int runs = 0, upright = 0, stayed = 0;
+    int runs = 0, upright = 0, stayed = 0, stretchedRuns = 0;
     double micros = 0;
     long steps = 0;
     float worstJoint = 0, firstForward = 0;
@@ -87,19 +145,55 @@ int main(int argc, char** argv) {
             t.tuckDelay = tuck;
             t.releaseBefore = release;
             t.companion = &bare;
+            t.watchAfterTouchdown = kWatch;
             JumpTrialResult r = RunJumpTrial(t);
             ++runs;
             if (r.Upright()) ++upright;
-            if (r.StayedUpright()) ++stayed;
+            // Staying up with the finger off: the runs that stretched out before touchdown.
+            if (release >= 0) {
+                ++stretchedRuns;
+                if (r.StayedUpright()) ++stayed;
+            }
             micros += r.stepMicros * r.steps;
             steps += r.steps;
             gameSamples.insert(gameSamples.end(), r.stepSamples.begin(), r.stepSamples.end());
             worstJoint = std::max(worstJoint, r.maxJointError);
             if (runs == 1) firstForward = r.forward;
             if (listRuns)
-                std::printf("tuck %.1f release %4.1f: rise %.2f air %.2f forward %.2f first %s tilt %.0f after %.0f turn %.0f\n", tuck,
-                            release, r.rise, r.airTime, r.forward, r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.totalTurn);
+                std::printf("tuck %.1f release %4.1f: rise %.2f air %.2f forward %.2f first %s tilt %.0f after %.0f turn %.0f part down %d\n",
+                            tuck, release, r.rise, r.airTime, r.forward, r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter,
+                            r.totalTurn, r.partDown ? 1 : 0);
         }
+    // The same sweep with the finger down at touchdown (a run that stretched presses again just
+    // before it) and held 1.5 s: the landing crouch must hold the body on its feet. Then,
+    // from that held crouch, a release at moments spread over those 1.5 s must jump forward.
+    int held = 0, heldStood = 0, fromCrouch = 0, forward = 0;
+    const double letGoAfter[] = {0.1, 0.3, 0.5, 0.7, 0.9, 1.1, 1.3, 1.5};
+    for (double tuck : tucks)
+        for (double release : releases) {
+            if (oneTuck > -9 && (tuck != oneTuck || release != oneRelease)) continue;
+            JumpTrialSettings t = s;
+            t.tuckDelay = tuck;
+            t.releaseBefore = release;
+            t.holdThroughTouchdown = true;
+            t.watchAfterTouchdown = kWatch;
+            JumpTrialResult r = RunJumpTrial(t);
+            ++held;
+            if (r.StayedUpright()) ++heldStood;
+            if (listRuns)
+                std::printf("held tuck %.1f release %4.1f: first %s tilt %.0f after %.0f part down %d\n", tuck, release,
+                            r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.partDown ? 1 : 0);
+            for (double after : letGoAfter) {
+                t.releaseAfterTouchdown = after;
+                JumpTrialResult j = RunJumpTrial(t);
+                if (!j.landed) continue;
+                ++fromCrouch;
+                if (j.JumpedForward()) ++forward;
+                if (listRuns)
+                    std::printf("  release %.1f after touchdown: jumped %d forward %.2f\n", after, j.jumpedAgain ? 1 : 0, j.jumpForward);
+            }
+        }
+    AutoplayResult play = RunAutoplay(kComboSeconds, s);
     std::printf("runs: %d\nfirst_jump_forward_m: %.2f\n", runs, firstForward);
     std::printf("ragdoll_step_us: %.1f\n", steps ? micros / static_cast<double>(steps) : 0.0);
     double gameMedian = Median(gameSamples), bareMedian = Median(bare.samples);
@@ -107,7 +201,10 @@ int main(int argc, char** argv) {
     std::printf("bare_bullet_step_us: %.1f\nbare_bullet_bodies: %d\nbare_bullet_hinges: %d\n", bareMedian, bare.bodies, bare.hinges);
     std::printf("ragdoll_cost_ratio: %.2f\n", bareMedian > 0 ? gameMedian / bareMedian : 0.0);
     std::printf("max_joint_error_cm: %.1f\n", worstJoint * 100);
-    std::printf("stayed_upright_rate: %.2f\n", runs ? static_cast<double>(stayed) / runs : 0.0);
+    std::printf("stayed_upright_rate: %.2f\n", stretchedRuns ? static_cast<double>(stayed) / stretchedRuns : 0.0);
+    std::printf("held_stand_rate: %.2f\n", held ? static_cast<double>(heldStood) / held : 0.0);
+    std::printf("forward_jump_rate: %.2f\n", fromCrouch ? static_cast<double>(forward) / fromCrouch : 0.0);
+    PrintCombos(play);
     std::printf("upright_landing_rate: %.2f\n", runs ? static_cast<double>(upright) / runs : 0.0);
     return 0;
 }

@@ -5,11 +5,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/player/QX_Controller.h"
+#include "game/player/RZ_Helper.h"
 #include "game/player/RagdollProbe.h"
 
 AutoPlayer::AutoPlayer(eng::Engine& e) : AutoPlayer(e, Settings{}) {}
 
-AutoPlayer::AutoPlayer(eng::Engine& e, Settings s) : engine(e), settings(s) {}
+AutoPlayer::AutoPlayer(eng::Engine& e, Settings s) : engine(e), settings(s), hand(s.seed) {}
 
 eng::Vec2 AutoPlayer::PressPoint() const {
     if (hasPressPoint) return pressPoint;
@@ -39,13 +40,52 @@ bool AutoPlayer::FindBody() {
 }
 
 void AutoPlayer::Press() {
-    engine.input.QueuePointerDown(PressPoint());
+    Send(true);
     holding = true;
 }
 
 void AutoPlayer::Release() {
-    engine.input.QueuePointerUp(PressPoint());
+    Send(false);
     holding = false;
+}
+
+// A decision goes to the screen at once, or after the hand's reaction time, in the order made.
+void AutoPlayer::Send(bool down) {
+    if (settings.reactionSeconds <= 0 && settings.reactionJitter <= 0) {
+        if (down) engine.input.QueuePointerDown(PressPoint());
+        else engine.input.QueuePointerUp(PressPoint());
+        return;
+    }
+    double at = engine.time.unscaledTime + settings.reactionSeconds + settings.reactionJitter * hand.Value();
+    at = std::max(at, lastSendAt);
+    lastSendAt = at;
+    if (pendingCount == static_cast<int>(pending.size())) FlushDue(1e300);  // a hand this busy acts at once
+    pending[static_cast<size_t>(pendingCount++)] = {down, at};
+}
+
+void AutoPlayer::FlushDue(double now) {
+    int kept = 0;
+    for (int i = 0; i < pendingCount; ++i) {
+        const Pending& p = pending[static_cast<size_t>(i)];
+        if (p.at <= now) {
+            if (p.down) engine.input.QueuePointerDown(PressPoint());
+            else engine.input.QueuePointerUp(PressPoint());
+        } else {
+            pending[static_cast<size_t>(kept++)] = p;
+        }
+    }
+    pendingCount = kept;
+}
+
+// The game says when a held crouch is upright enough to jump; without that text on screen the
+// lean has to do.
+bool AutoPlayer::ReadyToJump(float tilt) const {
+    QX_Controller* qx = QX_Controller::Instance();
+    RZ_Helper* helper = qx ? qx->helper.Get() : nullptr;
+    if (!settings.waitForCue) return true;
+    if (helper && helper->bShowHelpText && helper->releaseToJumpText)
+        return helper->releaseToJumpText->ActiveInHierarchy();
+    return std::abs(tilt) < settings.settledTilt;
 }
 
 float AutoPlayer::Tilt() const { return torso ? RagdollProbe::Tilt(torso->transform.Up()) : 0; }
@@ -57,11 +97,13 @@ float AutoPlayer::LowestFoot() const {
 }
 
 void AutoPlayer::Tick() {
+    FlushDue(engine.time.unscaledTime);
     double now = engine.time.time;
     if (!torso || !leftFoot || !rightFoot) {
         // A new scene (first load, restart or death reload): start over with the finger up.
         if (phase != Phase::findBody) {
             phase = Phase::findBody;
+            pendingCount = 0;
             holding = false;
             inAir = false;
             controlWasOff = false;
@@ -187,8 +229,8 @@ void AutoPlayer::Tick() {
             }
             if (!holding) {
                 Press();
-            } else if (landedAt >= 0 && ((now - landedAt >= settings.settleSeconds && std::abs(tilt) < settings.settledTilt) ||
-                                         now - landedAt > 2.0)) {
+            } else if (landedAt >= 0 && ((now - landedAt >= settings.settleSeconds && ReadyToJump(tilt)) ||
+                                         now - landedAt > settings.cueGiveUp)) {
                 Release();
                 enter(settings.hopThenJump ? Phase::stand : Phase::launch);
             }

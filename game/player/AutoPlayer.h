@@ -2,12 +2,16 @@
 // through the input layer, as a person would, and decides only from what is on screen: how far
 // the body leans, how high its feet are over the floor and whether it is in the air. The cycle
 // is the game's basic rhythm: crouch and release on the start platform, tuck at take-off and
-// hold the tuck through the landing, let the body settle, hop out of the landing crouch, crouch
-// again and jump. The final flip is a crouch and one stretched jump at the targets. The runner
+// hold the tuck through the landing, and release to jump on once the game shows the crouch is
+// upright. The final flip is a crouch and one stretched jump at the targets. The runner
 // creates one per engine and calls Tick() at the start of every frame; it finds the player's
 // body anew after every scene load.
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 
 class AutoPlayer {
 public:
@@ -17,6 +21,7 @@ public:
         double tuckDelay = 0.0;      // after the feet leave the floor
         double settleSeconds = 0.1;  // crouched on the floor after a landing before the next jump
         float settledTilt = 30;        // degrees from upright that still count as standing
+        double cueGiveUp = 2.0;        // crouched this long without the cue to jump: jump anyway
         // Holding the tuck to the floor lets the rotation assist and the upright helper land the
         // body; stretching out in the air is the riskier, showier landing.
         bool stretchBeforeLanding = false;
@@ -24,12 +29,21 @@ public:
         float releaseTilt[2] = {-15, 15};  // torso lean (toward +z) at which to stretch out
         float landingCrouchHeight = 0.3f;  // feet this close to the floor: press again
         float airborneHeight = 0.12f;  // both feet this far over the floor: in the air
-        bool hopThenJump = true;       // a release on the floor is a jump: hop, then crouch and jump
+        // Jump on straight from the landing crouch (the game's rhythm), or stand up out of it
+        // first and crouch again.
+        bool hopThenJump = false;
         double standSeconds = 0.6;     // standing up between a landing and the next crouch
         // The crouch before a jump from the floor: the tuck takes about a second to fold the legs
         // right under the body; released earlier, the jump is a short hop.
         double recrouchSeconds = 1.1;
         double stretchedGiveUp = 1.5;  // stretched this long without seeing the floor: press anyway
+        // Wait for the game's cue before jumping on from a landing crouch; without it the release
+        // comes settleSeconds after the landing, however the body leans.
+        bool waitForCue = true;
+        // A person's hand: each decision reaches the screen this much later, plus up to
+        // reactionJitter more, drawn from the player's own seeded draws (a run stays reproducible).
+        double reactionSeconds = 0, reactionJitter = 0;
+        uint64_t seed = 1;
         float restSpeed = 0.3f;        // metres per second under which the body looks still
         double restSeconds = 0.4;      // that long still: it has come down, whatever the feet show
     };
@@ -55,10 +69,22 @@ private:
     void Press();
     void Release();
     float Tilt() const;
+    bool ReadyToJump(float tilt) const;
     float LowestFoot() const;
+
+    struct Pending {
+        bool down = false;
+        double at = 0;
+    };
+    void Send(bool down);
+    void FlushDue(double now);
 
     eng::Engine& engine;
     Settings settings;
+    eng::Random hand;
+    std::array<Pending, 4> pending{};
+    int pendingCount = 0;
+    double lastSendAt = 0;
     eng::Vec2 pressPoint{0, 0};
     bool hasPressPoint = false;
     eng::Handle<eng::GameObject> torso, leftFoot, rightFoot;

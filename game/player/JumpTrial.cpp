@@ -1,5 +1,6 @@
 #include "game/player/JumpTrial.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -9,12 +10,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/player/AutoPlayer.h"
 #include "game/player/ColliderHandler.h"
+#include "game/player/PlayerLinks.h"
 #include "game/player/QX_Controller.h"
 #include "game/player/RagdollProbe.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 const eng::Vec2 kFinger{540, 700};
+constexpr double kRepress = 0.15;  // how long before the predicted touchdown a stretched run presses again
+constexpr float kJumpRise = 0.2f;  // metres the centre of mass must rise for a release to count as a jump
 
 // Two systems around the physics world time its step alone: what one step of the whole world
 // costs, game code excluded.
@@ -89,14 +93,25 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     bool airborne = false;
     std::vector<ColliderHandler*> relays;
     root->GetComponentsInChildren<ColliderHandler>(relays, true);
+    // The parts whose touch breaks a combo; the trial takes over their relays, so no combo runs.
+    std::vector<ColliderHandler*> breakers;
+    if (FlipComboHandlerBase* combo = qx->flipComboHandler.Get())
+        for (auto& h : combo->hitFloorColliderHandlersList)
+            if (h) breakers.push_back(h.Get());
     for (ColliderHandler* h : relays) {
         std::string name = h->gameObject->name;
-        h->onCollisionEnterFunction = [&, name](const eng::Collision& c) {
-            if (!airborne || r.landed || !c.gameObject || c.gameObject->CompareTag("Player")) return;
+        bool breaker = std::find(breakers.begin(), breakers.end(), h) != breakers.end();
+        h->onCollisionEnterFunction = [&, name, breaker](const eng::Collision& c) {
+            if (!airborne || !c.gameObject || c.gameObject->CompareTag("Player")) return;
+            if (r.landed) {
+                if (breaker && !r.jumpedAgain) r.partDown = true;
+                return;
+            }
             r.landed = true;
             r.firstTouch = name;
             r.feetFirst = name.find("Foot") != std::string::npos;
         };
+        h->onCollisionStayFunction = h->onCollisionEnterFunction;
     }
     int token = engine.trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& line) {
         if (ev == "assist" && !r.predicted) {
@@ -107,7 +122,9 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
 
     double standingY = 0;
     float standingZ = 0;
-    bool crouched = false, released = false, tucked = false, letGo = false;
+    bool crouched = false, released = false, tucked = false, letGo = false, pressedAgain = false, jumped = false;
+    double jumpAt = 0;
+    eng::Vec3 jumpFrom{0};
     float lastTilt = 0;
     double end = 8.0;
     for (double t = 0; t < end && !engine.app.quitRequested;) {
@@ -131,6 +148,18 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
                 engine.input.QueuePointerUp(kFinger);
                 letGo = true;
             }
+        } else if (letGo && !pressedAgain && s.holdThroughTouchdown) {
+            double predicted = r.predicted ? r.predictedTouchdown : 1e9;
+            if (r.landed || gt >= predicted - kRepress) {
+                engine.input.QueuePointerDown(kFinger);
+                pressedAgain = true;
+            }
+        } else if (r.landed && !jumped && s.releaseAfterTouchdown >= 0 && gt >= r.touchdownTime + s.releaseAfterTouchdown) {
+            engine.input.QueuePointerUp(kFinger);
+            jumped = true;
+            jumpAt = gt;
+            jumpFrom = qx->MeanCenterOfMass();
+            end = t + s.watchJump;
         }
         engine.Frame(kFrame);
         t += kFrame;
@@ -161,10 +190,15 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
             r.airTime = static_cast<float>(gt - r.takeOffTime);
             r.tiltAtTouch = RagdollProbe::Tilt(pelvis->transform().Up());
             r.forward = qx->MeanCenterOfMass().z - standingZ;
-            end = std::min(end, t + s.watchAfterTouchdown);
+            end = std::min(end, t + std::max(s.watchAfterTouchdown, s.releaseAfterTouchdown + 0.1));
         }
-        if (r.landed && gt > r.touchdownTime)
+        if (r.landed && gt > r.touchdownTime && !jumped)
             r.worstTiltAfter = std::max(r.worstTiltAfter, std::abs(RagdollProbe::Tilt(pelvis->transform().Up())));
+        if (jumped && gt > jumpAt) {
+            eng::Vec3 com = qx->MeanCenterOfMass();
+            if (com.y - jumpFrom.y > kJumpRise) r.jumpedAgain = true;
+            r.jumpForward = com.z - jumpFrom.z;
+        }
     }
     engine.trace.listeners.Unsubscribe(token);
     if (s.companion) {
@@ -177,7 +211,7 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     return r;
 }
 
-AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
+AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s, const AutoPlayer::Settings& playerSettings) {
     s.registerTypes();
     AutoplayResult r;
     eng::Engine engine(TrialConfig(s));
@@ -187,16 +221,34 @@ AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s) {
     if (!engine.scenes.LoadSceneNow(info)) return r;
     OverrideSolverIterations(s);
     engine.time.timeScale = s.timeScale;
-    int token = engine.trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json&) {
+    bool flipped = false, finished = false;
+    int playLandings = 0;
+    double lastLandingZ = 0;
+    int token = engine.trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& line) {
+        if (ev == "flip") flipped = true;
+        if (ev == "finish") finished = true;  // the goal carries the body from here
         if (ev == "feet_landed") ++r.feetLandedEvents;
+        if (ev == "feet_landed" && !finished) {
+            double z = line.value("z", 0.0);
+            if (playLandings++ > 0 && z < lastLandingZ - 0.3) ++r.backwardLandings;
+            lastLandingZ = z;
+            if (flipped) ++r.flipLandings;
+            flipped = false;
+        }
         if (ev == "death") ++r.deaths;
+        if (ev == "combo") {
+            ++r.combos;
+            r.comboMax = std::max(r.comboMax, line.value("flipsCount", 0));
+        }
+        if (ev == "combo_break") ++r.comboBreaks;
+        if (ev == "flip" && line.value("midAirFlips", 0) >= 2) ++r.doubleFlips;
     });
     QX_Controller* qx = QX_Controller::Instance();
     if (!qx || !qx->bodyMain) return r;
     RagdollProbe probe(*qx->gameObject);
     eng::Handle<eng::Rigidbody> pelvis(qx->bodyMain.Get());
     float startZ = pelvis->transform().GetPosition().z;
-    AutoPlayer player(engine);
+    AutoPlayer player(engine, playerSettings);
     for (double t = 0; t < seconds; t += kFrame) {
         player.Tick();
         engine.Frame(kFrame);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/player/AutoPlayer.h"
+
 namespace eng {
 class Engine;
 class GameObject;
@@ -29,6 +31,13 @@ struct JumpTrialSettings {
     int solverIterations = 0;  // 0: the physics world's default
     double timeScale = 1;
     double watchAfterTouchdown = 0.6;  // seconds the landing is watched
+    // Held landings: a run that stretched in the air presses again just before the predicted
+    // touchdown and holds the tuck through the landing and the watch.
+    bool holdThroughTouchdown = false;
+    // With the press held: let go this long after touchdown (below 0: never) and watch the jump
+    // that follows for `watchJump` seconds.
+    double releaseAfterTouchdown = -1;
+    double watchJump = 1.2;
     std::string scene = "scenes/Level1.json";
     std::string assetDir;  // empty: the game's asset folder
     // The game's whole type set and systems (required): level 1 names types of every subsystem,
@@ -49,21 +58,30 @@ struct JumpTrialResult {
     float totalTurn = 0;  // degrees turned in the air, negative backward
     float maxJointError = 0;  // metres
     std::string firstTouch;   // the part that touched first
+    bool partDown = false;    // a part whose touch breaks a combo met the floor after touchdown
+    bool jumpedAgain = false; // after the release from the landing crouch, the body rose
+    float jumpForward = 0;    // centre of mass z gained over the watched jump, metres
     double stepMicros = 0;    // mean wall time of one physics step
     std::vector<float> stepSamples;  // wall time of each physics step, microseconds
     int steps = 0;
     // Landed upright: feet first with the torso within the limit of vertical at touchdown.
     bool Upright(float limit = 30) const { return landed && feetFirst && std::abs(tiltAtTouch) <= limit; }
     // And stayed so while watched, without a further press (the upright helper only works held).
-    bool StayedUpright(float limit = 30) const { return Upright(limit) && worstTiltAfter <= limit; }
+    bool StayedUpright(float limit = 30) const { return Upright(limit) && worstTiltAfter <= limit && !partDown; }
+    // The release from the landing crouch jumped: up, and on toward the goal.
+    bool JumpedForward(float least = 0.2f) const { return jumpedAgain && jumpForward >= least; }
 };
 
 // A run of the built-in player on a level: what it did and whether the body died.
 struct AutoplayResult {
     int jumps = 0, landings = 0, backflips = 0, feetLandedEvents = 0, deaths = 0;
+    int combos = 0, comboBreaks = 0, comboMax = 0, doubleFlips = 0;
+    // Landings before the finish: after at least one flip in the air, and more than 0.3 m
+    // behind the one before.
+    int flipLandings = 0, backwardLandings = 0;
     float travelled = 0;  // pelvis z at the end minus at the start, metres
     float maxJointError = 0;
 };
-AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& settings);
+AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& settings, const AutoPlayer::Settings& player = {});
 
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& settings);

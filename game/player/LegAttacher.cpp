@@ -39,6 +39,17 @@ void LegAttacher::SetState(footState st) {
     currentState = st;
 }
 
+// A landing foot locks where it lies: easing it back to its standing angle while the body's
+// weight comes down on it would tip the body over the toes before the lock came.
+void LegAttacher::Plant() {
+    returning = false;
+    if (eng::Rigidbody* r = rb.Get()) {
+        r->SetAngularVelocity(eng::Vec3(0));
+        r->constraints = bodyLocks | RigidbodyConstraints::FreezeRotation;
+    }
+    currentState = footState::kinematic;
+}
+
 void LegAttacher::FixedUpdate() {
     if (!returning) return;
     eng::Rigidbody* r = rb.Get();

@@ -21,6 +21,7 @@ public:
     bool isCollide = false;
 
     void SetState(footState st);
+    void Plant();
     bool IsReturning() const { return returning; }
 
     void Awake() override;

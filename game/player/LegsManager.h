@@ -12,6 +12,11 @@ public:
         if (leg1) leg1->SetState(footState::kinematic);
         if (leg2) leg2->SetState(footState::kinematic);
     }
+    // After a landing: both feet lock at once, where they are.
+    void PlantFeet() {
+        if (leg1) leg1->Plant();
+        if (leg2) leg2->Plant();
+    }
     void DisableConstraint() {
         if (leg1) leg1->SetState(footState::free);
         if (leg2) leg2->SetState(footState::free);

@@ -28,6 +28,7 @@ void QX_Controller::Reflect(eng::TypeBuilder<QX_Controller>& t) {
         .Field("prepareToJump", &QX_Controller::prepareToJump)
         .Field("pushPose", &QX_Controller::pushPose)
         .Field("pullPose", &QX_Controller::pullPose)
+        .Field("landingCrouch", &QX_Controller::landingCrouch)
         .Field("inputArea", &QX_Controller::inputArea)
         .Field("playingArea", &QX_Controller::playingArea)
         .Field("playingAreaTest", &QX_Controller::playingAreaTest)
@@ -190,7 +191,13 @@ void QX_Controller::FixedUpdate() {
     }
     if (airborne || !leg) return;
     // Take-off: neither the watched foot nor anything near it touches the floor any more.
-    if (currentState == PawnState::push && !leg->bCollide && !leg->bHitFloor) airborne = true;
+    // A tuck may come before the feet are clear of the floor: the jump is in the air either way.
+    bool jumping = currentState == PawnState::push || currentState == PawnState::pull;
+    if (jumping && !leg->bCollide && !leg->bHitFloor) {
+        airborne = true;
+        // Feet a landing planted push the jump off where the body leans, and let go in the air.
+        if (LegsManager* legs = legsManager.Get()) legs->DisableConstraint();
+    }
 }
 
 bool QX_Controller::InsideInputArea() const {
@@ -241,7 +248,7 @@ void QX_Controller::ProcessInput() {
         if (currentState == PawnState::prepare || currentState == PawnState::pull) return;
         if (LegsManager* legs = legsManager.Get()) legs->DisableConstraint();
         SetState(PawnState::prepare);
-        if (MuscleController* m = muscleController.Get()) m->ApplyPose(prepareToJump, 500, 100);
+        if (MuscleController* m = muscleController.Get()) m->ApplyPose(prepareToJump, kCrouchStrength, kCrouchSpeed);
     } else if (in.GetMouseButtonUp(0) && !pressOnUi && InsideInputArea()) {
         if (PlayerHooks::mediumImpact) PlayerHooks::mediumImpact();
         if (currentState == PawnState::prepare || currentState == PawnState::pull) {
@@ -381,4 +388,22 @@ void QX_Controller::OnFootLanded(const eng::Vec3& point) {
     if (!airborne) return;
     airborne = false;
     Engine().trace.Emit("feet_landed", {{"x", point.x}, {"y", point.y}, {"z", point.z}});
+    if (!bDisableControl) LandOnFeet();
+}
+
+// A landing is where the next jump starts, so the feet plant as they do on the start platform.
+// Landing in the held tuck is the crouch before a jump: the upright helper leans it while the
+// finger stays down and the release jumps from it. Landing stretched with the finger up is a
+// stand: the body rises and the next press crouches as at the start.
+void QX_Controller::LandOnFeet() {
+    if (LegsManager* legs = legsManager.Get()) legs->PlantFeet();
+    MuscleController* m = muscleController.Get();
+    if (currentState == PawnState::pull) {
+        SetState(PawnState::prepare);
+        if (m && landingCrouch) m->ApplyPose(landingCrouch, landingCrouch->muscleStrength);
+        else if (m) m->ApplyPose(prepareToJump, kCrouchStrength, kCrouchSpeed);
+    } else if (currentState == PawnState::push) {
+        SetState(PawnState::def);
+        if (m) m->ApplyPose(defaultStand, MuscleController::defaultMuscleStrength, 1);
+    }
 }

@@ -38,6 +38,9 @@ public:
     eng::Handle<LegsManager> legsManager;
     eng::Handle<MuscleController> muscleController;
     eng::AssetRef<Humanoid_PoseData> defaultStand, prepareToJump, pushPose, pullPose;
+    // The crouch a landing in the held tuck settles into: firm enough to take the landing,
+    // shaped so the release from it jumps on forward (none: the crouch before a jump).
+    eng::AssetRef<Humanoid_PoseData> landingCrouch;
     std::vector<ScreenRect> inputArea, playingArea, playingAreaTest;
     std::vector<eng::Handle<eng::Button>> restartBtn;
     eng::Handle<eng::Button> howToPlayBtn, howToPlayCloseBtn;
@@ -120,6 +123,10 @@ private:
     void SetState(PawnState s);
     void PlayJumpVoice();
     void OnFootLanded(const eng::Vec3& point);
+    void LandOnFeet();
+
+    // The crouch before a jump: soft and slow, so the legs fold under the body's weight.
+    static constexpr float kCrouchStrength = 500, kCrouchSpeed = 100;
 
     // The press was taken by the UI (a HUD button): it and the release that ends it are not the body's.
     bool PressTakenByUi() const;
@@ -127,6 +134,7 @@ private:
     bool assistRunning = false;
     bool pressOnUi = false;
     bool airborne = false;     // no foot touched since the last take-off
+
     int landedToken = 0;
     std::vector<int> buttonTokens;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/QX_GAME.h"
 #include "game/player/QX_Controller.h"
 
 namespace {
@@ -19,6 +20,16 @@ void RZ_Helper::Awake() {
     std::vector<eng::Rigidbody*> found;
     gameObject->GetComponentsInChildren<eng::Rigidbody>(found, true);
     bodyParts.assign(found.begin(), found.end());
+}
+
+// The ragdoll and the HUD are separate prefabs: texts the ragdoll does not name are found by
+// name on the level's HUD, once it exists.
+void RZ_Helper::FindTexts() {
+    QX_GAME* game = QX_GAME::Instance();
+    if (!game) return;
+    textsFound = true;
+    if (!helpText) helpText = game->gameObject->FindChild("HelpText");
+    if (!releaseToJumpText) releaseToJumpText = game->gameObject->FindChild("ReleaseToJumpText");
 }
 
 void RZ_Helper::ShowText(const eng::Handle<eng::GameObject>& text, bool on) const {
@@ -44,6 +55,7 @@ void RZ_Helper::FixedUpdate() {
     auto* physics = eng::PhysicsWorld::Current();
     eng::RaycastHit hit;
     bool held = input.GetMouseButton(0);
+    if (bShowHelpText && !textsFound) FindTexts();
     bHitFloor = physics && physics->Raycast(transform().GetPosition(), -eng::kUp, rayDistance, static_cast<uint32_t>(mask), hit,
                                             eng::QueryTriggerInteraction::Ignore);
     if (bHitFloor) {
@@ -74,7 +86,10 @@ void RZ_Helper::FixedUpdate() {
         cross = glm::cross(correctionAngleDir, up);
         angle = UnsignedAngleDeg(correctionAngleDir, up);
         if (cross.x < 0) angle = -angle;
-        rot = torqueVec * force * angle;
+        // The torso's turn rate in the same sense as the angle: with damping the correction
+        // settles on the direction instead of swinging the crouched body past it and over.
+        float rate = body ? body->GetAngularVelocity().x * eng::kRad2Deg : 0.0f;
+        rot = torqueVec * (force * angle + damping * rate);
         if (held) ApplyCorrection(rot);
         if (bEnableHelper) ApplyCorrection(rot);
     }

@@ -16,6 +16,7 @@ public:
     float rayDistance = 1.2f;
     bool bHitFloor = false;
     float force = 1;
+    float damping = 0;  // torque per degree per second of turn, against the turn
     eng::Vec3 torqueVec{-1, 0, 0};
     eng::ForceMode forceType = eng::ForceMode::Acceleration;
     eng::Handle<eng::Rigidbody> rb;
@@ -40,6 +41,7 @@ public:
             .Field("mask", &RZ_Helper::mask)
             .Field("rayDistance", &RZ_Helper::rayDistance)
             .Field("force", &RZ_Helper::force)
+            .Field("damping", &RZ_Helper::damping)
             .Field("torqueVec", &RZ_Helper::torqueVec)
             .Field("forceType", &RZ_Helper::forceType)
             .Field("rb", &RZ_Helper::rb)
@@ -52,6 +54,9 @@ public:
     }
 
 private:
+    void FindTexts();
     void ShowText(const eng::Handle<eng::GameObject>& text, bool on) const;
     void ApplyCorrection(const eng::Vec3& torque);
+
+    bool textsFound = false;
 };

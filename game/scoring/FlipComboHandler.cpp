@@ -214,8 +214,10 @@ void FlipComboHandler::HandlePlayerFeetTouchedGround(const eng::Vec3& landPositi
             if (eng::GameObject* go =
                     eng::InstantiatePrefab(engine, doubleFlipComboMessagePrefab,
                                           MessageParent(doubleComboMessagesParent, "DoubleComboMessages")))
-                if (ComboMessage* m = go->GetComponentInChildren<ComboMessage>(true))
+                if (ComboMessage* m = go->GetComponentInChildren<ComboMessage>(true)) {
+                    engine.trace.Emit("double_flip", {{"midAirFlips", midAirFlipsCounter}, {"message", m->messageLocalizationKey}});
                     if (QX_GAME* game = QX_GAME::Instance()) game->AddScore(m->score);
+                }
         if (!landSoundsList.empty()) {
             const int i = engine.random.Range(0, static_cast<int>(landSoundsList.size()));
             CueSound::Play(landSoundsList[static_cast<size_t>(i)], 1, false, 1, view.bodyMain);

@@ -165,4 +165,27 @@ TEST(JumpTrial, HeldTuckLandsOnTheFeet) {
     EXPECT_LT(r.worstTiltAfter, 90) << "fell over after touchdown";
 }
 
+// Held through the landing, the tuck becomes the crouch on planted feet: no knee, shin or
+// torso goes down, and letting go from it, early or late, jumps on toward the goal.
+TEST(JumpTrial, TheHeldLandingCrouchStaysOnItsFeetAndJumpsOnForward) {
+    eng::Log::SetQuiet(true);
+    JumpTrialSettings s;
+    s.registerTypes = somersault::RegisterAllTypes;
+    s.installSystems = somersault::InstallSystems;
+    s.tuckDelay = 0.1;
+    s.releaseBefore = -1;
+    s.holdThroughTouchdown = true;
+    s.watchAfterTouchdown = 1.5;
+    JumpTrialResult held = RunJumpTrial(s);
+    ASSERT_TRUE(held.landed);
+    EXPECT_TRUE(held.feetFirst) << held.firstTouch;
+    EXPECT_FALSE(held.partDown) << "a part besides the feet met the floor";
+    for (double after : {0.3, 0.9, 1.5}) {
+        s.releaseAfterTouchdown = after;
+        JumpTrialResult r = RunJumpTrial(s);
+        EXPECT_TRUE(r.jumpedAgain) << "release " << after << " s after touchdown";
+        EXPECT_GE(r.jumpForward, 0.5f) << "release " << after << " s after touchdown";
+    }
+}
+
 }  // namespace
