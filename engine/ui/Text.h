@@ -26,6 +26,7 @@ public:
     Color outlineColor{0, 0, 0, 1};
     float outlineWidth = 0;  // fraction of fontSize; 0: none
     Color glowColor{0, 0, 0, 0};
+    std::string font;  // asset path of a font file; empty: the default font
 
     static void Reflect(TypeBuilder<Text>& t) {
         t.Field("text", &Text::text)
@@ -37,7 +38,8 @@ public:
             .Field("faceColor", &Text::faceColor)
             .Field("outlineColor", &Text::outlineColor)
             .Field("outlineWidth", &Text::outlineWidth)
-            .Field("glowColor", &Text::glowColor);
+            .Field("glowColor", &Text::glowColor)
+            .Field("font", &Text::font);
     }
 };
 

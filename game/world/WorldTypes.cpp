@@ -7,6 +7,7 @@
 #include "game/world/CameraChangeFocusTrigger.h"
 #include "game/world/CameraPivotFollower.h"
 #include "game/world/QX_CameraSystem.h"
+#include "game/world/TutorialPlatform.h"
 #include "game/world/WinTrigger.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterWorldTypes() {
     eng::RegisterType<CameraChangeFocusTrigger>();
     eng::RegisterType<CameraPivotFollower>();
     eng::RegisterType<WinTrigger>();
+    eng::RegisterType<TutorialPlatform>();
     eng::RegisterType<FinalTarget>();
     eng::RegisterType<FinalTargetGroup>();
     eng::RegisterType<FinalTargetSpark>();
