@@ -50,6 +50,10 @@ void AttachOverlays(eng::Engine& engine, eng::WindowHost& host) {
         }
     });
     eng::UiSystem* ui = engine.GetSystem<eng::UiSystem>();
+    if (ui) {
+        ui->spriteLoader = [&engine, builder](const std::string& path) { return builder->TextureId(engine, path); };
+        ui->fontLoader = [&engine, builder](const std::string& path) { return builder->FontId(engine, path); };
+    }
     if (ui)
         builder->extraBuilders.push_back([&engine, ui, builder](eng::render::FrameDesc& f) {
             float k = builder->windowPixelsPerScreenPixel;

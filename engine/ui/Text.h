@@ -28,6 +28,16 @@ public:
     Color glowColor{0, 0, 0, 0};
     std::string font;  // asset path of a font file; empty: the default font
 
+    // Renderer font of `font`, looked up again only when the path changes.
+    template <class Loader>
+    int FontId(Loader& load) {
+        if (font != loadedFont) {
+            loadedFont = font;
+            fontId = font.empty() || !load ? 0 : load(font);
+        }
+        return fontId;
+    }
+
     static void Reflect(TypeBuilder<Text>& t) {
         t.Field("text", &Text::text)
             .Field("fontSize", &Text::fontSize)
@@ -41,6 +51,10 @@ public:
             .Field("glowColor", &Text::glowColor)
             .Field("font", &Text::font);
     }
+
+private:
+    std::string loadedFont;
+    int fontId = 0;
 };
 
 }  // namespace eng
