@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/DataManager.h"
+#include "game/core/LevelManager.h"
 #include "game/player/QX_Controller.h"
 #include "game/ui/SettingsView.h"
 #include "game/ui/TutorialSequence.h"
@@ -127,6 +128,31 @@ TEST_F(Screens, AndroidStartsWithHapticsOffAndTheFirstToggleVibratesOnce) {
     ASSERT_EQ(Lines("haptic").size(), 1u);
     EXPECT_EQ(Lines("haptic")[0]["kind"], "vibrate");
     EXPECT_EQ(Sprite(kPanel + "VibrateButton"), "pictures/menu/vibrate_on.png");
+}
+
+TEST_F(Screens, TheTutorialIsOfferedFromTheSecondLevelAndReplaysWithoutCountingAsALevel) {
+    Launch(eng::Platform::Desktop, "Level1");
+    ASSERT_TRUE(Settings()->tutorialButton);
+    EXPECT_FALSE(Settings()->tutorialButton->ActiveSelf()) << "nothing to replay on the first level";
+    engine.reset();
+    {
+        eng::Prefs prefs;
+        ASSERT_TRUE(prefs.Open(data.Str()));
+        prefs.SetInt(LevelManager::kCurrentKey, 1);
+        prefs.SetInt(LevelManager::kFakeKey, 1);
+        prefs.Commit();
+    }
+    Launch(eng::Platform::Desktop, "Level2");
+    Tap("LevelHud/SettingsMenu/SettingsButton");
+    Tap(kPanel + "TutorialButton");
+    Frames(2);
+    EXPECT_EQ(engine->scenes.ActiveScene().name, "tutorialInteractive");
+    ASSERT_NE(LevelManager::instance(), nullptr);
+    EXPECT_TRUE(LevelManager::instance()->onTutorialLevel);
+    LevelManager::instance()->LoadNextLevel();  // the win screen's way on
+    Frames(2);
+    EXPECT_EQ(engine->scenes.ActiveScene().name, "Level2") << "back to the level it was opened from";
+    EXPECT_EQ(engine->prefs.GetInt(LevelManager::kFakeKey), 1);
 }
 
 TEST_F(Screens, TheLoseWindowsRetryAndSkipBothLeadOn) {

@@ -5,6 +5,7 @@
 #include "../world/EndOfLevelKit.h"
 #include "engine/ui/ShineEffect.h"
 #include "game/core/LevelManager.h"
+#include "game/ui/AsianLanguageFontReplacer.h"
 #include "game/ui/MenuSwitcher.h"
 #include "game/ui/OptionsWindow.h"
 #include "game/ui/PauseManager.h"
@@ -163,6 +164,28 @@ TEST(SlowMoTutorial, TheHintShowsOncePerSetOfSavedSettings) {
     EXPECT_TRUE(show());
     EXPECT_EQ(level.engine->prefs.GetInt(SlowMoTutorial::kShownKey), 1);
     EXPECT_FALSE(show());
+}
+
+TEST(AsianLanguageFontReplacer, OnlyAnAsianLanguageSwapsTheFontAndTheColour) {
+    for (const char* language : {"English", "Japanese", "Chinese"}) {
+        SCOPED_TRACE(language);
+        kit::EndOfLevel level;
+        Halyard::SetConfigOverride("language", language);
+        eng::GameObject* go = level.world.CreateObject("Label");
+        go->SetActive(false);
+        auto* text = go->AddComponent<eng::Text>();
+        text->color = {1, 0, 0, 1};
+        auto* swap = go->AddComponent<AsianLanguageFontReplacer>();
+        swap->text = text;
+        swap->font = "fonts/cjk.ttc";
+        swap->fontMaterial.faceColor = {0, 1, 0, 1};
+        go->SetActive(true);
+        level.Frames(1);
+        const bool asian = std::string(language) != "English";
+        EXPECT_EQ(text->font, asian ? "fonts/cjk.ttc" : "");
+        EXPECT_EQ(text->color.g, asian ? 1.0f : 0.0f);
+        Halyard::SetConfigOverride("language", "English");
+    }
 }
 
 }  // namespace
