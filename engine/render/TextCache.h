@@ -47,6 +47,9 @@ class TextCache {
   // nullptr for empty text or a rasterisation failure.
   // An unknown font id draws with font 0.
   const Entry* Get(const std::string& text, int px, int outlinePx, int font = 0);
+  // The width in pixels of one line of text at a pixel size in the default font, without
+  // rasterising it (0 when closed).
+  int Width(const std::string& text, int px);
 
   size_t Size() const { return entries_.size(); }
   size_t Capacity() const { return capacity_; }

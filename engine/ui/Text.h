@@ -38,6 +38,19 @@ public:
         return fontId;
     }
 
+    // Best fit: the text is drawn at the largest size from fontSize down to resizeTextMinSize
+    // at which its lines fit its rectangle, width and height; at the minimum it may still overflow.
+    bool resizeTextForBestFit = false;
+    float resizeTextMinSize = 10;
+
+    // The last best-fit result, kept while the text and its rectangle stay the same.
+    struct FitCache {
+        std::string text;
+        Vec2 rect{-1, -1};
+        float size = 0;
+    };
+    FitCache fit;
+
     static void Reflect(TypeBuilder<Text>& t) {
         t.Field("text", &Text::text)
             .Field("fontSize", &Text::fontSize)
@@ -49,6 +62,8 @@ public:
             .Field("outlineColor", &Text::outlineColor)
             .Field("outlineWidth", &Text::outlineWidth)
             .Field("glowColor", &Text::glowColor)
+            .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+            .Field("resizeTextMinSize", &Text::resizeTextMinSize)
             .Field("font", &Text::font);
     }
 

@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-
-#include "engine/ui/ShineEffect.h"
 
 namespace eng {
 
@@ -96,6 +95,54 @@ void UiSystem::EmitShine(const ShineEffect& shine, const render::UiDraw& image, 
     d.fillAmount = 1;
 }
 
+float UiSystem::BreakLines(std::string_view s, float fontSize, float width, bool wrapping) {
+    // Lines as [begin, end) ranges of the text: explicit breaks, then greedy word wrapping.
+    lines.clear();
+    float widest = 0;
+    for (size_t para = 0; para <= s.size();) {
+        size_t paraEnd = s.find('\n', para);
+        if (paraEnd == std::string_view::npos) paraEnd = s.size();
+        size_t lineStart = para, lineEnd = para;
+        for (size_t i = para; i < paraEnd;) {
+            size_t wordEnd = s.find(' ', i);
+            if (wordEnd == std::string_view::npos || wordEnd > paraEnd) wordEnd = paraEnd;
+            if (wrapping && lineEnd > lineStart && Measure(s.substr(lineStart, wordEnd - lineStart), fontSize) > width) {
+                lines.emplace_back(lineStart, lineEnd);
+                widest = std::max(widest, Measure(s.substr(lineStart, lineEnd - lineStart), fontSize));
+                lineStart = i;
+            }
+            lineEnd = wordEnd;
+            i = wordEnd;
+            while (i < paraEnd && s[i] == ' ') ++i;
+        }
+        lines.emplace_back(lineStart, lineEnd);
+        widest = std::max(widest, Measure(s.substr(lineStart, lineEnd - lineStart), fontSize));
+        para = paraEnd + 1;
+    }
+    return widest;
+}
+
+float UiSystem::DrawnFontSize(Text& t, Vec2 rectSize) {
+    if (!t.resizeTextForBestFit || t.text.empty()) return t.fontSize;
+    Text::FitCache& fit = t.fit;
+    if (fit.rect == rectSize && fit.text == t.text) return fit.size;
+    const float smallest = std::min(t.fontSize, std::max(t.resizeTextMinSize, 1.0f));
+    float chosen = smallest;
+    // The set size first, then whole reference pixels down to the minimum.
+    for (float size = t.fontSize; size > smallest; size = std::ceil(size) - 1) {
+        const float widest = BreakLines(t.text, size, rectSize.x, t.wrapping);
+        const float height = size * t.lineSpacing * static_cast<float>(lines.size());
+        if (widest <= rectSize.x && height <= rectSize.y) {
+            chosen = size;
+            break;
+        }
+    }
+    fit.text = t.text;
+    fit.rect = rectSize;
+    fit.size = chosen;
+    return chosen;
+}
+
 void UiSystem::EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_t& used, Vec2 windowScale, float windowH) {
     Text& t = static_cast<Text&>(*n.graphic);
     const int fontId = t.FontId(fontLoader);
@@ -104,36 +151,18 @@ void UiSystem::EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_
     const Vec4 colour = Faded(face, n.groups.alpha);
     if (t.text.empty() || colour.a <= 0 || t.fontSize <= 0) return;
 
-    // Lines as [begin, end) ranges of the text: explicit breaks, then greedy word wrapping.
     const UiRect r = n.frame.rect;
     const std::string_view s = t.text;
-    lines.clear();
-    for (size_t para = 0; para <= s.size();) {
-        size_t paraEnd = s.find('\n', para);
-        if (paraEnd == std::string_view::npos) paraEnd = s.size();
-        size_t lineStart = para, lineEnd = para;
-        for (size_t i = para; i < paraEnd;) {
-            size_t wordEnd = s.find(' ', i);
-            if (wordEnd == std::string_view::npos || wordEnd > paraEnd) wordEnd = paraEnd;
-            if (t.wrapping && lineEnd > lineStart && Measure(s.substr(lineStart, wordEnd - lineStart), t.fontSize) > r.size.x) {
-                lines.emplace_back(lineStart, lineEnd);
-                lineStart = i;
-            }
-            lineEnd = wordEnd;
-            i = wordEnd;
-            while (i < paraEnd && s[i] == ' ') ++i;
-        }
-        lines.emplace_back(lineStart, lineEnd);
-        para = paraEnd + 1;
-    }
+    const float fontSize = DrawnFontSize(t, r.size);
+    BreakLines(s, fontSize, r.size.x, t.wrapping);
 
-    const float lineHeight = t.fontSize * t.lineSpacing;
+    const float lineHeight = fontSize * t.lineSpacing;
     const float block = lineHeight * static_cast<float>(lines.size());
     float top = r.Max().y;  // local y of the first line's top
     if (t.verticalAlignment == TextVAlign::Middle) top = r.Centre().y + block * 0.5f;
     else if (t.verticalAlignment == TextVAlign::Bottom) top = r.min.y + block;
     const Vec2 scale = n.frame.toScreen.Scale();
-    const float fontPx = t.fontSize * scale.y * windowScale.y;
+    const float fontPx = fontSize * scale.y * windowScale.y;
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto [b, e] = lines[i];
         if (e <= b) continue;

@@ -26,6 +26,7 @@ namespace eng {
 class Canvas;
 class InputField;
 class ShineEffect;
+class Text;
 
 class UiSystem : public EngineSystem {
 public:
@@ -61,6 +62,10 @@ public:
     InputField* Focused() const;
     void SetFocus(InputField* field);
 
+    // The size a text is drawn at in its rectangle: its fontSize, or with best fit the largest
+    // size down to its minimum at which every line fits the rectangle's width and all lines its height.
+    float DrawnFontSize(Text& text, Vec2 rectSize);
+
     // Replaces out with the visible UI for a window of that size (pixels, origin top-left).
     // Items left in out from the previous call are reused, so keep the same vector (do not
     // clear it) for steady frames not to allocate.
@@ -81,6 +86,8 @@ private:
     float Measure(std::string_view text, float fontSize) const;
     void EmitShine(const ShineEffect& shine, const render::UiDraw& image, std::vector<render::UiDraw>& out, size_t& used, float alpha);
     void EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_t& used, Vec2 windowScale, float windowH);
+    // Breaks the text into `lines` at a font size; returns the widest line's width.
+    float BreakLines(std::string_view s, float fontSize, float width, bool wrapping);
 
     Engine& engine;
     UiTree tree;

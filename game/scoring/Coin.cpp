@@ -65,6 +65,7 @@ void Coin::OnTriggerEnter(eng::Collider& other) {
     if (collecting || other.gameObject->layer != eng::Layers::NameToLayer("Player")) return;
     // Collected once: the trigger goes off before anything else can touch it.
     if (auto* own = gameObject->GetComponent<eng::Collider>()) own->SetEnabled(false);
+    if (!isRewardCoin) gameObject->GetWorld().GetEngine().trace.Emit("pickup", {{"value", ToDecimal(GetCoinValue())}});
     CollectCoin();
 }
 

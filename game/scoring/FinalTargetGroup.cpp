@@ -4,9 +4,17 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/Utils.h"
 #include "game/player/QX_Controller.h"
+#include "game/scoring/CoinTriggerObject.h"
 #include "game/world/QX_CameraSystem.h"
 
 void FinalTargetGroup::Awake() {
+    coinTriggerObjectsList.clear();
+    std::vector<CoinTriggerObject*> pads;
+    gameObject->GetComponentsInChildren<CoinTriggerObject>(pads, true);
+    for (CoinTriggerObject* pad : pads) {
+        pad->isInFinalTarget = true;
+        coinTriggerObjectsList.emplace_back(pad);
+    }
     slowMotionTriggersList.clear();
     if (eng::GameObject* parent = slowMotionTriggersParent.Get()) {
         for (ColliderHandler* h : Utils::GetAllChildrenWithComponent<ColliderHandler>(parent)) {

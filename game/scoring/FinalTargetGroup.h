@@ -11,6 +11,8 @@
 #include "game/core/QX_GAMELinks.h"
 #include "game/player/ColliderHandler.h"
 
+class CoinTriggerObject;
+
 // The variant (Default pads or Boxes) is the base's `type`, which the level play manager
 // reads to choose the group; scene files name it finalTargetGroupType.
 class FinalTargetGroup : public FinalTargetGroupBase {
@@ -18,6 +20,7 @@ class FinalTargetGroup : public FinalTargetGroupBase {
 public:
     eng::Handle<eng::GameObject> slowMotionTriggersParent;
     std::vector<eng::Handle<ColliderHandler>> slowMotionTriggersList;
+    std::vector<eng::Handle<CoinTriggerObject>> coinTriggerObjectsList;  // coin pads among the targets
     bool coinTriggerObjectActivatedSlowMotion = false;
     bool slowMotionActive = false;
     float originalTimeScale = 0;

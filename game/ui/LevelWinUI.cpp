@@ -11,7 +11,9 @@
 #include "game/publisher/Halyard.h"
 #include "game/publisher/Localization.h"
 #include "game/scoring/CoinValueGenerator.h"
+#include "game/scoring/CoinTriggerCreator.h"
 #include "game/scoring/FinalTarget.h"
+#include "game/scoring/TreasureChest.h"
 #include "game/ui/GamifiedRVButton.h"
 #include "game/ui/LevelEndHooks.h"
 
@@ -132,6 +134,7 @@ void LevelWinUI::PassBaseValueToNeedle() {
 void LevelWinUI::StarsCollected() {
     const int stars = starsCollectedSource ? starsCollectedSource() : 0;
     const CoinAmount bonus = CoinAmount(stars) * 100;
+    Engine().trace.Emit("star_bonus", {{"amount", ToDecimal(bonus)}, {"stars", stars}});
     extraEarnedCoins += bonus;
     earnedCoinsAmount += bonus;
     Invoke("AddBoostedCoins", 0.25);
@@ -184,6 +187,9 @@ void LevelWinUI::DoAddCoinsSequence(int n) {
 void LevelWinUI::AddCoins() {
     currentExtraCoinsAmount += earnedCoinsAmount;
     if (FinalTarget* pad = touchedFinalTarget.Get()) pad->CreateCoins(pad->reward);
+    if (TreasureChest* chest = touchedTreasureChest.Get()) chest->CreateCoins();
+    for (auto& h : coinTriggerCreatorsList)
+        if (CoinTriggerCreator* creator = h.Get()) creator->CreateCoins(creator->rewardAmount);
     UpdateCoinsCounterText(currentExtraCoinsAmount);
 }
 
@@ -197,6 +203,9 @@ void LevelWinUI::OnPressedCollect() {
     }
     AfterRealtime(0.25, [this] {
         if (FinalTarget* pad = touchedFinalTarget.Get()) pad->CollectCoins();
+        if (TreasureChest* chest = touchedTreasureChest.Get()) chest->CollectCoins();
+        for (auto& h : coinTriggerCreatorsList)
+            if (CoinTriggerCreator* creator = h.Get()) creator->CollectCoins();
         AfterRealtime(0.8, [this] { ChooseNextPrizeAndLeave(); });
     });
 }

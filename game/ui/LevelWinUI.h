@@ -19,7 +19,9 @@
 #include "game/core/QX_GAMELinks.h"
 #include "game/ui/PrizeDefinition.h"
 
+class CoinTriggerCreator;
 class FinalTarget;
+class TreasureChest;
 class GamifiedRVButton;
 
 class LevelWinUI : public LevelWinUIBase {
@@ -40,6 +42,8 @@ public:
     CoinAmount currentExtraCoinsAmount = 0;
     CoinAmount boostedCoins = 0;
     eng::Handle<FinalTarget> touchedFinalTarget;
+    eng::Handle<TreasureChest> touchedTreasureChest;
+    std::vector<eng::Handle<CoinTriggerCreator>> coinTriggerCreatorsList;
     bool pressedContinue = false;
     std::optional<PrizeDefinition> nextPrize;
 

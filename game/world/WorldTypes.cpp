@@ -4,10 +4,20 @@
 #include "game/scoring/FinalTargetGroup.h"
 #include "game/scoring/FinalTargetSpark.h"
 #include "game/scoring/FinalTargetTextUpdater.h"
+#include "game/scoring/CoinTriggerCreator.h"
+#include "game/scoring/CoinTriggerObject.h"
+#include "game/scoring/TreasureChest.h"
+#include "game/world/BreakableObject.h"
 #include "game/world/CameraChangeFocusTrigger.h"
 #include "game/world/CameraPivotFollower.h"
+#include "game/world/Decorations.h"
+#include "game/world/MovingPlatform.h"
+#include "game/world/Portal.h"
+#include "game/world/PortalsABTestAssets.h"
 #include "game/world/QX_CameraSystem.h"
 #include "game/world/TutorialPlatform.h"
+#include "game/world/StarCollection.h"
+#include "game/world/TorqueTrigger.h"
 #include "game/world/WinTrigger.h"
 
 namespace game {
@@ -24,6 +34,18 @@ void RegisterWorldTypes() {
     eng::RegisterType<FinalTargetGroup>();
     eng::RegisterType<FinalTargetSpark>();
     eng::RegisterType<FinalTargetTextUpdater>();
+    eng::RegisterType<MovingPlatform>();
+    eng::RegisterType<Portal>();
+    eng::RegisterType<PortalsABTestAssets>();
+    eng::RegisterType<BreakableObject>();
+    eng::RegisterType<TorqueTrigger>();
+    eng::RegisterType<StarCollectionManager>();
+    eng::RegisterType<StarTrigger>();
+    eng::RegisterType<WheelRotation>();
+    eng::RegisterType<FogPlaneSwitcher>();
+    eng::RegisterType<CoinTriggerObject>();
+    eng::RegisterType<CoinTriggerCreator>();
+    eng::RegisterType<TreasureChest>();
 }
 
 }  // namespace game

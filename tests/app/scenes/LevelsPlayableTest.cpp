@@ -2,7 +2,8 @@
 // a fresh data folder saved at that level, must be won within 90 s of game time: the finish,
 // the final flip where the level has targets, the win screen collected by the screen player and
 // the level flow's completion. A level that is too hard, or one the player gets stuck in, fails
-// here with the last thing the player reached.
+// here with the last thing the player reached. A level that places pick-up coins or coin pads
+// along its course must pay more than its final targets alone: the course's coins are in reach.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "GameTestKit.h"
 #include "app/RunTest.h"
 #include "engine/core/Log.h"
+#include "game/core/CoinAmount.h"
+#include "game/core/DataManager.h"
 #include "game/core/LevelManager.h"
 #include "game/player/AutoPlayer.h"
 #include "game/ui/ScreenAutoPlayer.h"
@@ -41,6 +44,13 @@ std::vector<int> ShippedLevelIndices() {
     return indices;
 }
 
+// Whether the level's file places pick-up coins or coin pads (a coin prefab or a coin trigger).
+bool PlacesCourseCoins(const std::string& level) {
+    std::ifstream in(std::filesystem::path(SOMERSAULT_ASSET_DIR) / "scenes" / (level + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find("prefabs/coins/Coin") != std::string::npos || text.find("\"CoinTriggerObject\"") != std::string::npos;
+}
+
 class LevelsPlayable : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelsPlayable, AutoplayWinsTheLevelWithinNinetySeconds) {
@@ -59,12 +69,30 @@ TEST_P(LevelsPlayable, AutoplayWinsTheLevelWithinNinetySeconds) {
 
     double startedAt = -1, wonAt = -1;
     std::string reached = "nothing";
+    CoinAmount coinsAtStart = 0, coinsAtWin = 0, padsReward = 0, courseCoins = 0;
+    auto decimal = [](const nlohmann::ordered_json& v) {
+        CoinAmount a = 0;
+        CoinAmountFromDecimal(v.get<std::string>(), a);
+        return a;
+    };
+    auto coins = [] { return DataManager::instance() ? CoinAmount(DataManager::instance()->coinsAmount) : CoinAmount(0); };
     int token = engine->trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& j) {
-        if (ev == "scene_loaded" && j["scene"] == name && startedAt < 0) startedAt = engine->time.time;
-        if (startedAt < 0) return;
-        if (ev == "finish" || ev == "final_flip" || ev == "final_target" || ev == "win_window" || ev == "collect" || ev == "death")
+        if (ev == "scene_loaded" && j["scene"] == name && startedAt < 0) {
+            startedAt = engine->time.time;
+            coinsAtStart = coins();
+        }
+        if (startedAt < 0 || wonAt >= 0) return;
+        if (ev == "finish" || ev == "final_flip" || ev == "final_target" || ev == "win_window" || ev == "collect" || ev == "death" ||
+            ev == "chest" || ev == "teleport" || ev == "platform_carry")
             reached = std::string(ev);
-        if (ev == "level_completed" && wonAt < 0) wonAt = engine->time.time;
+        if (ev == "feet_landed") reached = "a landing at z " + std::to_string(j["z"].get<float>());
+        if (ev == "final_target") padsReward += decimal(j["reward"]);
+        if (ev == "pickup") courseCoins += decimal(j["value"]);
+        if (ev == "coin_trigger" && !j["inFinalTarget"].get<bool>()) courseCoins += decimal(j["amount"]);
+        if (ev == "level_completed") {
+            wonAt = engine->time.time;
+            coinsAtWin = coins();
+        }
     });
     AutoPlayer player(*engine);
     constexpr double kFrame = 1.0 / 60.0;
@@ -77,6 +105,10 @@ TEST_P(LevelsPlayable, AutoplayWinsTheLevelWithinNinetySeconds) {
     ASSERT_GE(startedAt, 0) << name << " was not loaded";
     ASSERT_GE(wonAt, 0) << name << " not won in 90 s; last reached: " << reached;
     EXPECT_LE(wonAt - startedAt, 90.0);
+    if (PlacesCourseCoins(name)) {
+        EXPECT_GT(courseCoins, 0) << name << ": no coin of the course was picked up";
+        EXPECT_GT(coinsAtWin - coinsAtStart, padsReward) << name << ": the level paid no more than its final targets";
+    }
     engine.reset();
     std::filesystem::remove_all(data);
 }
