@@ -98,7 +98,13 @@ int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void(
             std::string err;
             eng::render::Status st = shot.Open(engine, eng::WindowHostOptions::Headless(engine));
             AttachOverlays(engine, shot);
-            if (!st.ok || !shot.RenderScreenshot(engine, o.screenshotFile, &err)) {
+            const bool ok = st.ok && shot.RenderScreenshot(engine, o.screenshotFile, &err);
+            // The sprites and the fonts came from this host's renderer, which goes with it.
+            if (auto* ui = engine.GetSystem<eng::UiSystem>()) {
+                ui->spriteLoader = nullptr;
+                ui->fontLoader = nullptr;
+            }
+            if (!ok) {
                 std::fprintf(stderr, "somersault: %s: %s\n", o.screenshotFile.c_str(), st.ok ? err.c_str() : st.message.c_str());
                 return 1;
             }
