@@ -58,6 +58,7 @@ void AttachOverlays(eng::Engine& engine, eng::WindowHost& host) {
         if (eng::render::Renderer* renderer = host.GetRenderer()) {
             ui->measureText = [renderer](std::string_view text, float size) { return renderer->MeasureText(text, size); };
             ui->spriteLoader = [&engine, builder](const std::string& path) { return builder->TextureId(engine, path); };
+            ui->fontLoader = [&engine, builder](const std::string& path) { return builder->FontId(engine, path); };
         }
     if (ui)
         builder->extraBuilders.push_back([&engine, ui, builder](eng::render::FrameDesc& f) {
@@ -111,10 +112,11 @@ int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void(
             eng::render::Status st = shot.Open(engine, eng::WindowHostOptions::Headless(engine));
             AttachOverlays(engine, shot);
             const bool ok = st.ok && shot.RenderScreenshot(engine, o.screenshotFile, &err);
-            // The text measure and the sprites came from this host's renderer, which goes with it.
+            // The text measure, the sprites and the fonts came from this host's renderer, which goes with it.
             if (auto* ui = engine.GetSystem<eng::UiSystem>()) {
                 ui->measureText = nullptr;
                 ui->spriteLoader = nullptr;
+                ui->fontLoader = nullptr;
             }
             if (!ok) {
                 std::fprintf(stderr, "somersault: %s: %s\n", o.screenshotFile.c_str(), st.ok ? err.c_str() : st.message.c_str());

@@ -1,6 +1,7 @@
 // What the running application is: the platform it simulates, its data folder, whether it has
 // focus, and whether it has been asked to quit.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -19,6 +20,9 @@ struct Application {
     int screenHeight = 1920;
     bool headless = true;
     std::string version = "1.0";
+    // The system's URL opener (the window sets it); headless runs have none. Reached through
+    // Engine::OpenURL, which traces every request.
+    std::function<bool(const std::string& url)> urlOpener;
 };
 
 }  // namespace eng

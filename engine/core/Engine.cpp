@@ -85,7 +85,19 @@ void Engine::Frame(double realSeconds) {
     world.FlushDestroyed();
     scenes.EndFrame();
     for (size_t i = 0; i < systems.size(); ++i) systems[i].second->EndFrame();
+    TraceTimeScale();
     prefs.Commit();
+}
+
+void Engine::TraceTimeScale() {
+    if (time.timeScale == tracedTimeScale) return;
+    tracedTimeScale = time.timeScale;
+    if (trace.Active()) trace.Emit("time_scale", {{"value", time.timeScale}});
+}
+
+bool Engine::OpenURL(const std::string& url) {
+    trace.Emit("open_url", {{"url", url}});
+    return app.urlOpener && app.urlOpener(url);
 }
 
 void Engine::RunFor(double seconds, double frameSeconds) {

@@ -100,8 +100,15 @@ public:
     void SetFocus(bool focused);
     // Delivers the quit notification to every component (once).
     void Shutdown();
+    // Asks the system to open a web page: traced as `open_url`, then handed to the
+    // application's URL opener; false when there is none or it failed.
+    bool OpenURL(const std::string& url);
 
 private:
+    // The frame loop traces `time_scale` whenever the global time scale differs from the last
+    // frame's, whoever changed it.
+    void TraceTimeScale();
+    double tracedTimeScale = 1;
     double fixedAccumulator = 0;
     bool shutDown = false;
 };

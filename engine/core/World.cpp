@@ -223,6 +223,8 @@ void World::CompactLists() {
     listsDirty = false;
     std::erase_if(components, [](Component* c) { return c->dead; });
     std::erase_if(startQueue, [](Component* c) { return c->dead; });
+    // A failed scene build destroys what it made while its components still wait to wake.
+    std::erase_if(batchAwake, [](Component* c) { return c->dead; });
     std::erase_if(objects, [](GameObject* g) { return g->dead; });
     for (auto& o : owned)
         if (o->dead) graveyard.push_back(std::move(o));

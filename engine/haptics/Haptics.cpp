@@ -7,7 +7,7 @@ Haptics* Haptics::Current() {
     return e ? e->GetSystem<Haptics>() : nullptr;
 }
 
-bool Haptics::IsMuted() const { return engine.prefs.GetInt(kMutedKey, 0) == 1; }
+bool Haptics::IsMuted() const { return engine.prefs.GetInt(kMutedKey, MutedDefault(engine.app.platform)) == 1; }
 
 std::string_view Haptics::KindName(HapticKind kind) {
     switch (kind) {

@@ -2,7 +2,8 @@
 // once per engine (engine.AddSystem<Haptics>(engine)) and reach it with Haptics::Current().
 // Every impulse is written to the trace as a `haptic` event with its `kind` (light, medium,
 // success, vibrate) and handed to the platform's device hook, if one is set; nothing happens at
-// all while the saved setting "hapticsMuted" is 1. Desktop and headless runs have no device, so
+// all while the saved setting "hapticsMuted" is 1. A player who never chose starts with the
+// platform's default: off on Android, where a vibration is often unwelcome, on elsewhere. Desktop and headless runs have no device, so
 // the trace is their record.
 #pragma once
 #include <functional>
@@ -28,6 +29,8 @@ public:
     void Vibrate() { Play(HapticKind::Vibrate); }
     void Play(HapticKind kind);
     bool IsMuted() const;
+    // "hapticsMuted" while the player has not chosen yet.
+    static int MutedDefault(Platform platform) { return platform == Platform::Android ? 1 : 0; }
 
     static std::string_view KindName(HapticKind kind);
 

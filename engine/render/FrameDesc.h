@@ -68,6 +68,7 @@ struct UiDraw {
   TextAlign align = TextAlign::Centre;
   glm::vec4 outlineColour{0.0f, 0.0f, 0.0f, 1.0f};
   float outlinePx = 0.0f;  // 0: no outline
+  int fontId = 0;          // Renderer::LoadFont id; 0: the default font
 };
 
 // A world-space text label that always faces the camera.

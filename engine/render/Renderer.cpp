@@ -97,6 +97,8 @@ int Renderer::CreateTextureRGBA(int width, int height, const std::uint8_t* pixel
   return static_cast<int>(textures_.size()) - 1;
 }
 
+int Renderer::LoadFont(const std::string& path) { return std::max(texts_.AddFont(path), 0); }
+
 int Renderer::LoadTexturePNG(const std::string& path, std::string* error) {
   Image img;
   if (Status st = LoadPNG(path, img); !st) {
@@ -221,7 +223,7 @@ float Renderer::MeasureText(std::string_view text, float fontSize) {
 void Renderer::AddUiText(const UiDraw& item, float pixelScale) {
   const int px = static_cast<int>(std::lround(item.fontPx * pixelScale));
   const int outline = static_cast<int>(std::lround(item.outlinePx * pixelScale));
-  const TextCache::Entry* e = texts_.Get(item.text, px, outline);
+  const TextCache::Entry* e = texts_.Get(item.text, px, outline, item.fontId);
   if (!e) return;
   // Textures are in framebuffer pixels; the quad is in window pixels.
   const float w = static_cast<float>(e->width) / pixelScale, h = static_cast<float>(e->height) / pixelScale;

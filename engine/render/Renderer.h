@@ -48,6 +48,7 @@ class Renderer {
   int LoadTexturePNG(const std::string& path, std::string* error = nullptr);
   int CreateTextureRGBA(int width, int height, const std::uint8_t* pixels);  // rows top first
   int LoadModelOBJ(const std::string& path, std::string* error = nullptr);   // MeshDraw::modelId
+  int LoadFont(const std::string& path);  // UiDraw::fontId; 0 (the default font) on failure
 
   void Render(const FrameDesc& frame);
   void Present();  // shows the frame in the window

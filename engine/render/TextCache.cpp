@@ -40,12 +40,16 @@ size_t TextCache::Hash::operator()(const KeyView& k) const {
   size_t h = std::hash<std::string_view>{}(k.text);
   h ^= static_cast<size_t>(k.px) * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
   h ^= static_cast<size_t>(k.outline) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+  h ^= static_cast<size_t>(k.font) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
   return h;
 }
 
 TextCache::~TextCache() {
   for (auto& [key, e] : entries_) Release(e);
   entries_.clear();
+  for (TTF_Font* f : extraFonts_)
+    if (f) TTF_CloseFont(f);
+  extraFonts_.clear();
   if (font_) {
     TTF_CloseFont(font_);
     TTF_Quit();
@@ -90,6 +94,16 @@ void TextCache::Trim() {
   }
 }
 
+int TextCache::AddFont(const std::string& fontPath) {
+  if (!font_ || fontPath.empty()) return -1;
+  for (size_t i = 0; i < extraPaths_.size(); ++i)
+    if (extraPaths_[i] == fontPath) return extraFonts_[i] ? static_cast<int>(i) + 1 : -1;
+  TTF_Font* f = TTF_OpenFont(fontPath.c_str(), 24);
+  extraPaths_.push_back(fontPath);
+  extraFonts_.push_back(f);
+  return f ? static_cast<int>(extraFonts_.size()) : -1;
+}
+
 int TextCache::Width(const std::string& text, int px) {
   if (!font_ || text.empty() || px <= 0) return 0;
   TTF_SetFontSize(font_, px);
@@ -99,38 +113,40 @@ int TextCache::Width(const std::string& text, int px) {
   return w;
 }
 
-bool TextCache::Rasterise(const std::string& text, int px, int outlinePx, Entry& out) {
+bool TextCache::Rasterise(TTF_Font* font, const std::string& text, int px, int outlinePx, Entry& out) {
   ++rasterisations_;
   const SDL_Color white{255, 255, 255, 255};
-  TTF_SetFontSize(font_, px);
-  TTF_SetFontOutline(font_, 0);
-  SDL_Surface* fill = TTF_RenderUTF8_Blended(font_, text.c_str(), white);
+  TTF_SetFontSize(font, px);
+  TTF_SetFontOutline(font, 0);
+  SDL_Surface* fill = TTF_RenderUTF8_Blended(font, text.c_str(), white);
   if (!fill) return false;
   out.fill = UploadSurface(fill, out.width, out.height);
   SDL_FreeSurface(fill);
   if (outlinePx > 0) {
-    TTF_SetFontOutline(font_, outlinePx);
-    if (SDL_Surface* ring = TTF_RenderUTF8_Blended(font_, text.c_str(), white)) {
+    TTF_SetFontOutline(font, outlinePx);
+    if (SDL_Surface* ring = TTF_RenderUTF8_Blended(font, text.c_str(), white)) {
       out.outline = UploadSurface(ring, out.outlineWidth, out.outlineHeight);
       out.outlinePx = outlinePx;
       SDL_FreeSurface(ring);
     }
-    TTF_SetFontOutline(font_, 0);
+    TTF_SetFontOutline(font, 0);
   }
   return out.fill != 0;
 }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, int px, int outlinePx) {
+const TextCache::Entry* TextCache::Get(const std::string& text, int px, int outlinePx, int font) {
   if (!font_ || text.empty() || px <= 0) return nullptr;
   outlinePx = std::max(outlinePx, 0);
-  auto it = entries_.find(KeyView{text, px, outlinePx});
+  if (font < 0 || font > static_cast<int>(extraFonts_.size()) || (font > 0 && !extraFonts_[static_cast<size_t>(font) - 1])) font = 0;
+  auto it = entries_.find(KeyView{text, px, outlinePx, font});
   if (it == entries_.end()) {
     Entry e;
-    if (!Rasterise(text, px, outlinePx, e)) {
+    TTF_Font* use = font == 0 ? font_ : extraFonts_[static_cast<size_t>(font) - 1];
+    if (!Rasterise(use, text, px, outlinePx, e)) {
       Release(e);
       return nullptr;
     }
-    it = entries_.emplace(Key{text, px, outlinePx}, e).first;
+    it = entries_.emplace(Key{text, px, outlinePx, font}, e).first;
     it->second.lastUse = frame_;
     Trim();
   }

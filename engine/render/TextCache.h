@@ -1,5 +1,7 @@
 // TextCache: rasterises text with SDL2_ttf into GL textures and keeps them keyed by
-// (text, pixel size, outline width), so a label drawn every frame is rasterised once. The cache
+// (text, pixel size, outline width, font), so a label drawn every frame is rasterised once.
+// Font 0 is the one opened first; AddFont opens more (a font with the Chinese and Japanese
+// glyphs, say) and gives their ids. The cache
 // is bounded: past its capacity the least recently used entries are dropped, but never one used
 // in the current frame (its texture may still be queued for drawing). Lookups of cached text do
 // not allocate.
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -36,11 +39,16 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   Status Open(const std::string& fontPath, size_t capacity);
+  // Another font, by file path: its id for Get, or -1 when it does not open. Opening one path
+  // twice gives the same id.
+  int AddFont(const std::string& fontPath);
   // Marks the start of a frame and trims entries left over from earlier frames.
   void BeginFrame();
   // nullptr for empty text or a rasterisation failure.
-  const Entry* Get(const std::string& text, int px, int outlinePx);
-  // The width in pixels of one line of text at a pixel size, without rasterising it (0 when closed).
+  // An unknown font id draws with font 0.
+  const Entry* Get(const std::string& text, int px, int outlinePx, int font = 0);
+  // The width in pixels of one line of text at a pixel size in the default font, without
+  // rasterising it (0 when closed).
   int Width(const std::string& text, int px);
 
   size_t Size() const { return entries_.size(); }
@@ -52,12 +60,14 @@ class TextCache {
     std::string_view text;
     int px;
     int outline;
+    int font;
   };
   struct Key {
     std::string text;
     int px;
     int outline;
-    operator KeyView() const { return {text, px, outline}; }
+    int font;
+    operator KeyView() const { return {text, px, outline, font}; }
   };
   struct Hash {
     using is_transparent = void;
@@ -67,15 +77,17 @@ class TextCache {
   struct Equal {
     using is_transparent = void;
     bool operator()(const KeyView& a, const KeyView& b) const {
-      return a.px == b.px && a.outline == b.outline && a.text == b.text;
+      return a.px == b.px && a.outline == b.outline && a.font == b.font && a.text == b.text;
     }
   };
 
-  bool Rasterise(const std::string& text, int px, int outlinePx, Entry& out);
+  bool Rasterise(TTF_Font* font, const std::string& text, int px, int outlinePx, Entry& out);
   void Trim();
   static void Release(Entry& e);
 
   TTF_Font* font_ = nullptr;
+  std::vector<TTF_Font*> extraFonts_;  // ids 1, 2, ...
+  std::vector<std::string> extraPaths_;
   size_t capacity_ = 256;
   std::uint64_t frame_ = 1;
   std::uint64_t rasterisations_ = 0;

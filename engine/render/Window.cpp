@@ -176,4 +176,6 @@ void Window::PollEvents(std::vector<WindowEvent>& out) {
   }
 }
 
+bool Window::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
 }  // namespace eng::render

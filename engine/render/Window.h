@@ -41,6 +41,8 @@ class Window {
               const std::string& title = "Somersault");
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
+  // Hands a web address to the system's browser; false when it refused.
+  static bool OpenUrl(const std::string& url);
   bool IsOffscreen() const { return offscreen_; }
   bool IsGles() const { return gles_; }  // the context is OpenGL ES 3 rather than desktop core
 

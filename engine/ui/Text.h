@@ -26,6 +26,18 @@ public:
     Color outlineColor{0, 0, 0, 1};
     float outlineWidth = 0;  // fraction of fontSize; 0: none
     Color glowColor{0, 0, 0, 0};
+    std::string font;  // asset path of a font file; empty: the default font
+
+    // Renderer font of `font`, looked up again only when the path changes.
+    template <class Loader>
+    int FontId(Loader& load) {
+        if (font != loadedFont) {
+            loadedFont = font;
+            fontId = font.empty() || !load ? 0 : load(font);
+        }
+        return fontId;
+    }
+
     // Best fit: the text is drawn at the largest size from fontSize down to resizeTextMinSize
     // at which its lines fit its rectangle, width and height; at the minimum it may still overflow.
     bool resizeTextForBestFit = false;
@@ -51,8 +63,13 @@ public:
             .Field("outlineWidth", &Text::outlineWidth)
             .Field("glowColor", &Text::glowColor)
             .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
-            .Field("resizeTextMinSize", &Text::resizeTextMinSize);
+            .Field("resizeTextMinSize", &Text::resizeTextMinSize)
+            .Field("font", &Text::font);
     }
+
+private:
+    std::string loadedFont;
+    int fontId = 0;
 };
 
 }  // namespace eng

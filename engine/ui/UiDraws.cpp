@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -64,11 +65,34 @@ void UiSystem::BuildDraws(std::vector<render::UiDraw>& out, int windowW, int win
             d.fillAmount = fill;
             d.text.clear();
             d.outlinePx = 0;
+            d.fontId = 0;
+            if (const ShineEffect* shine = img->gameObject->GetComponent<ShineEffect>()) EmitShine(*shine, d, out, used, n.groups.alpha);
         } else if (dynamic_cast<Text*>(g)) {
             EmitText(n, out, used, windowScale, wh);
         }
     }
     out.resize(used);
+}
+
+// The shine band across an image: a bright strip of the image's height, its centre moving from
+// just before the left edge (factor 0) to just past the right edge (factor 1), cut to the image.
+void UiSystem::EmitShine(const ShineEffect& shine, const render::UiDraw& image, std::vector<render::UiDraw>& out, size_t& used,
+                         float alpha) {
+    if (!shine.IsActiveAndEnabled() || shine.effectFactor <= 0 || shine.effectFactor >= 1) return;
+    const render::UiDraw base = image;  // `out` may grow under the reference
+    const float w = base.size.x, band = std::max(shine.width, 0.01f) * w;
+    const float centre = -0.5f * w - 0.5f * band + shine.effectFactor * (w + band);
+    const float x0 = std::max(centre - 0.5f * band, -0.5f * w), x1 = std::min(centre + 0.5f * band, 0.5f * w);
+    if (x1 <= x0) return;
+    const float mid = 0.5f * (x0 + x1);
+    const float rad = base.rotationDeg * 3.14159265f / 180.0f;
+    render::UiDraw& d = NextItem(out, used);
+    d = base;
+    d.centre = base.centre + glm::vec2(std::cos(rad), -std::sin(rad)) * mid;
+    d.size = {x1 - x0, base.size.y};
+    d.colour = Faded(shine.color, alpha);
+    d.spriteId = -1;
+    d.fillAmount = 1;
 }
 
 float UiSystem::BreakLines(std::string_view s, float fontSize, float width, bool wrapping) {
@@ -121,6 +145,7 @@ float UiSystem::DrawnFontSize(Text& t, Vec2 rectSize) {
 
 void UiSystem::EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_t& used, Vec2 windowScale, float windowH) {
     Text& t = static_cast<Text&>(*n.graphic);
+    const int fontId = t.FontId(fontLoader);
     const Color face{t.color.r * t.faceColor.r, t.color.g * t.faceColor.g, t.color.b * t.faceColor.b,
                      t.color.a * t.faceColor.a};
     const Vec4 colour = Faded(face, n.groups.alpha);
@@ -156,6 +181,7 @@ void UiSystem::EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_
         d.align = ToAlign(t.horizontalAlignment);
         d.outlineColour = Faded(t.outlineColor, n.groups.alpha);
         d.outlinePx = t.outlineWidth > 0 ? t.outlineWidth * fontPx : 0;
+        d.fontId = fontId;
     }
 }
 

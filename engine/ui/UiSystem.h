@@ -25,6 +25,7 @@ namespace eng {
 
 class Canvas;
 class InputField;
+class ShineEffect;
 class Text;
 
 class UiSystem : public EngineSystem {
@@ -34,6 +35,8 @@ public:
     std::function<GameObject*(Vec2 screen)> worldRaycaster;
     // Sprite asset path to renderer texture id (-1 when missing); unset: plain colour.
     std::function<int(const std::string& path)> spriteLoader;
+    // Font asset path to renderer font id (0, the default font, when missing); unset: default.
+    std::function<int(const std::string& path)> fontLoader;
     // Width of a line of text at a font size, in the same units; unset: an estimate.
     std::function<float(std::string_view text, float fontSize)> measureText;
     float dragThreshold = 10;       // screen pixels the pointer moves before a drag starts
@@ -81,6 +84,7 @@ private:
     void Release(GameObject* current);
     void ProcessKeys();
     float Measure(std::string_view text, float fontSize) const;
+    void EmitShine(const ShineEffect& shine, const render::UiDraw& image, std::vector<render::UiDraw>& out, size_t& used, float alpha);
     void EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_t& used, Vec2 windowScale, float windowH);
     // Breaks the text into `lines` at a font size; returns the widest line's width.
     float BreakLines(std::string_view s, float fontSize, float width, bool wrapping);

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -25,6 +26,7 @@ void RegisterUiTypes() {
     RegisterType<Dropdown>();
     RegisterType<ScrollRect>();
     RegisterType<RectMask2D>();
+    RegisterType<ShineEffect>();
 }
 
 }  // namespace eng

@@ -134,9 +134,19 @@ void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
 int FrameBuilder::TextureId(Engine& engine, const std::string& path) { return LoadCached(engine, textures, path, false); }
 int FrameBuilder::ModelId(Engine& engine, const std::string& path) { return LoadCached(engine, models, path, true); }
 
+int FrameBuilder::FontId(Engine& engine, const std::string& path) {
+    if (!renderer) return 0;
+    if (auto it = fonts.find(path); it != fonts.end()) return it->second;
+    int id = renderer->LoadFont(engine.assets.FullPath(path));
+    if (id == 0) Log::Warning("font '" + path + "' does not open; the default font stands in");
+    fonts.emplace(path, id);
+    return id;
+}
+
 void FrameBuilder::ForgetAssets() {
     textures.clear();
     models.clear();
+    fonts.clear();
 }
 
 int FrameBuilder::LoadCached(Engine& engine, std::unordered_map<std::string, int>& cache, const std::string& path, bool model) {

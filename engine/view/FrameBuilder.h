@@ -50,6 +50,9 @@ public:
     // Texture or model id for an asset path (-1 when it does not load or there is no renderer).
     int TextureId(Engine& engine, const std::string& path);
     int ModelId(Engine& engine, const std::string& path);
+    // Font id for a font file's path (an asset path or an absolute one); 0, the default font,
+    // when it does not open or there is no renderer.
+    int FontId(Engine& engine, const std::string& path);
     // Drops the remembered ids (the renderer that issued them is gone).
     void ForgetAssets();
 
@@ -60,6 +63,7 @@ private:
     std::vector<std::string> labelTexts;  // spare text buffers, see AddText3D
     std::unordered_map<std::string, int> textures;
     std::unordered_map<std::string, int> models;
+    std::unordered_map<std::string, int> fonts;
 };
 
 }  // namespace eng

@@ -122,6 +122,7 @@ bool WindowHost::Run(Engine& engine, const WindowRunOptions& run) {
     bool ok = true;
     const double start = engine.time.unscaledTime;
     auto last = Clock::now();
+    if (!window.IsOffscreen()) engine.app.urlOpener = [](const std::string& url) { return render::Window::OpenUrl(url); };
     while (window.IsOpen() && !engine.app.quitRequested) {
         PumpEvents(engine);
         auto now = Clock::now();

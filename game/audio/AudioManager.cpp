@@ -32,6 +32,8 @@ void AudioManager::Start() {
     Pool();
     transform().SetParent(nullptr);
     gameObject->GetWorld().DontDestroyOnLoad(gameObject);
+    // A player who switched sound off hears nothing from the first scene on, settings panel or not.
+    ToggleMute(gameObject->GetWorld().GetEngine().prefs.GetInt("soundMuted") > 0);
 }
 
 void AudioManager::LateUpdate() {

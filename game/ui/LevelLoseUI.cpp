@@ -9,10 +9,18 @@ void LevelLoseUI::Awake() {
     if (eng::Button* b = btn.Get()) b->onClick.AddListener([self = eng::Handle<LevelLoseUI>(this)] {
             if (LevelLoseUI* ui = self.Get()) ui->OnClick();
         });
-    if (eng::GameObject* skip = Skipbutton.Get()) skip->SetActive(false);
+    if (eng::GameObject* skip = Skipbutton.Get()) {
+        skip->SetActive(false);
+        if (auto* b = skip->GetComponent<eng::Button>()) b->onClick.AddListener([self = eng::Handle<LevelLoseUI>(this)] {
+                if (LevelLoseUI* ui = self.Get()) ui->OnSkipLevel();
+            });
+    }
 }
 
-void LevelLoseUI::OnEnable() { announce = true; }
+void LevelLoseUI::OnEnable() {
+    announce = true;
+    if (eng::GameObject* skip = Skipbutton.Get(); skip && offerSkip) skip->SetActive(true);
+}
 
 void LevelLoseUI::Update() {
     if (!announce) return;

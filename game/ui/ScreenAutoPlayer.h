@@ -1,7 +1,9 @@
-// Plays through the end-of-level screens the way a person would, for --autoplay runs and
+// Plays through the screens around the levels the way a person would, for --autoplay runs and
 // tests: a while after the win screen's buttons become usable it taps collect (which reads
-// "continue" when nothing was earned), and on the lose window it taps retry. Taps are real
-// pointer presses at the button's centre, so a covered or locked button is not pressed.
+// "continue" when nothing was earned), on the lose window it taps retry, on the gender choice
+// the first figure, and an open settings panel it closes. In the interactive tutorial it holds
+// and lets go when the tutorial asks, a moment after being asked. Taps are real pointer
+// presses at the button's centre, so a covered or locked button is not pressed.
 #pragma once
 #include <vector>
 
@@ -16,18 +18,26 @@ public:
 
     double reactionSeconds = 1.5;  // real time a person looks at a screen before tapping
     double pollSeconds = 0.25;
+    double tutorialReactionSeconds = 0.6;  // real time before doing what the tutorial asks
+    eng::Vec2 tutorialPressPoint{540, 700};
 
     void Update() override;
-    void SceneUnloading() override { seenSince = -1; }
+    void SceneUnloading() override {
+        seenSince = -1;
+        askedSince = -1;
+    }
 
     static ScreenAutoPlayer& Install(eng::Engine& engine);
 
 private:
     eng::GameObject* TapTarget();
+    void FollowTutorial(double now);
     eng::Engine& engine;
     std::vector<LevelWinUI*> wins;
     std::vector<LevelLoseUI*> loses;
     double nextPoll = 0;
     double seenSince = -1;
     eng::Handle<eng::GameObject> seen;
+    int asked = 0;  // what the tutorial asked for, as last seen
+    double askedSince = -1;
 };

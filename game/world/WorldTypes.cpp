@@ -15,6 +15,7 @@
 #include "game/world/Portal.h"
 #include "game/world/PortalsABTestAssets.h"
 #include "game/world/QX_CameraSystem.h"
+#include "game/world/TutorialPlatform.h"
 #include "game/world/StarCollection.h"
 #include "game/world/TorqueTrigger.h"
 #include "game/world/WinTrigger.h"
@@ -28,6 +29,7 @@ void RegisterWorldTypes() {
     eng::RegisterType<CameraChangeFocusTrigger>();
     eng::RegisterType<CameraPivotFollower>();
     eng::RegisterType<WinTrigger>();
+    eng::RegisterType<TutorialPlatform>();
     eng::RegisterType<FinalTarget>();
     eng::RegisterType<FinalTargetGroup>();
     eng::RegisterType<FinalTargetSpark>();

@@ -200,5 +200,23 @@ TEST_F(TextCacheTest, KeepsEverythingUsedInTheCurrentFrame) {
   EXPECT_EQ(cache_.Get("", 16, 0), nullptr);
 }
 
+TEST_F(TextCacheTest, TextsOfAnotherFontAreTheirOwnEntriesAndAnUnknownFontFallsBack) {
+  const std::string cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";  // deps/debian-packages.txt
+  const int id = cache_.AddFont(cjk);
+  ASSERT_EQ(id, 1);
+  EXPECT_EQ(cache_.AddFont(cjk), id) << "a font opens once";
+  EXPECT_EQ(cache_.AddFont("/no/such/font.ttf"), -1);
+  cache_.BeginFrame();
+  const auto before = cache_.Rasterisations();
+  const TextCache::Entry* plain = cache_.Get("ジャンプ", 32, 0);
+  const TextCache::Entry* asian = cache_.Get("ジャンプ", 32, 0, id);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(asian, nullptr);
+  EXPECT_NE(plain, asian);
+  EXPECT_EQ(cache_.Rasterisations(), before + 2);
+  EXPECT_EQ(cache_.Get("ジャンプ", 32, 0, 2), plain) << "the failed font's id draws with the default";
+  EXPECT_EQ(cache_.Get("ジャンプ", 32, 0, 99), plain);
+}
+
 }  // namespace
 }  // namespace eng::render::testing

@@ -3,6 +3,7 @@
 #include "UiTestWorld.h"
 
 #include "engine/core/SceneIO.h"
+#include "engine/ui/ShineEffect.h"
 
 namespace uitest {
 namespace {
@@ -49,6 +50,33 @@ TEST_F(DrawList, ItemsAreInWindowPixelsFromTheTopLeftInDrawOrder) {
     panel->GetComponent<CanvasGroup>()->alpha = 0;
     ui.BuildDraws(draws, 540, 960);
     EXPECT_TRUE(draws.empty()) << "a faded-out group hides its whole subtree";
+}
+
+TEST_F(DrawList, AShineSweepIsABandOverItsImageThatCrossesItAsTheFactorGrows) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* button = MakeImage("Button", canvas, {0, 0}, {400, 200});
+    auto* shine = button->AddComponent<ShineEffect>();
+    shine->width = 0.25f;
+    shine->color = {1, 1, 1, 0.5f};
+    std::vector<render::UiDraw> draws;
+    float lastX = -1e9f;
+    for (float f : {0.0f, 0.1f, 0.5f, 0.9f, 1.0f}) {
+        SCOPED_TRACE(f);
+        shine->effectFactor = f;
+        ui.BuildDraws(draws, 1080, 1920);
+        if (f <= 0 || f >= 1) {
+            EXPECT_EQ(draws.size(), 1u) << "nothing shows at the ends";
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 2u);
+        const render::UiDraw &image = draws[0], &band = draws[1];
+        EXPECT_GT(band.centre.x, lastX) << "left to right";
+        lastX = band.centre.x;
+        EXPECT_GE(band.centre.x - band.size.x / 2, image.centre.x - image.size.x / 2 - 1e-3f);
+        EXPECT_LE(band.centre.x + band.size.x / 2, image.centre.x + image.size.x / 2 + 1e-3f);
+        EXPECT_EQ(band.size.y, image.size.y);
+        EXPECT_EQ(band.colour, glm::vec4(1, 1, 1, 0.5f));
+    }
 }
 
 TEST_F(DrawList, TextWrapsAtWordsAndAlignsItsLinesInTheRect) {

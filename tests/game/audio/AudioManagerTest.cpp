@@ -197,7 +197,7 @@ TEST_F(AudioPrefab, TheShippedManagerHasItsTemplateAndOutlivesASceneLoad) {
     ASSERT_NE(am, nullptr);
     ASSERT_TRUE(am->audioSourceTemplate);
     EXPECT_FALSE(am->audioSourceTemplate->playOnAwake);
-    const eng::SceneInfo* scene = engine->scenes.Find("tutorialVid");
+    const eng::SceneInfo* scene = engine->scenes.Find("Race");
     ASSERT_NE(scene, nullptr);
     engine->Frame(1.0 / 60.0);
     ASSERT_TRUE(engine->scenes.LoadSceneNow(*scene));

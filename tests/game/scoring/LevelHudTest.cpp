@@ -12,6 +12,7 @@
 #include "game/player/GameCore.h"
 #include "game/player/PlayerTypes.h"
 #include "game/scoring/ScoringTypes.h"
+#include "game/ui/UiGameTypes.h"
 
 // The shipped HUD: it loads, the level play manager wires its counter to the saved total, and
 // a score shows in both score texts.
@@ -23,6 +24,7 @@ TEST(LevelHud, LoadsWiredAndShowsTheTotalAndTheScore) {
     game::RegisterCoreTypes();
     game::RegisterPlayerTypes();
     game::RegisterScoringTypes();
+    game::RegisterUiGameTypes();  // the HUD's settings menu
     eng::Engine engine;
     game::InstallCoreServices(engine);
     engine.AddSystem<eng::TweenSystem>(engine);

@@ -1,0 +1,1 @@
+set(EXTRA_LINKS game_ui eng_view eng_haptics)
