@@ -9,10 +9,12 @@
 #include <thread>
 #include <iostream>
 
+#include "app/somersault/LevelEntry.h"
 #include "app/somersault/Modules.h"
 #include "app/somersault/ScriptPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/WindowHost.h"
 #include "game/player/AutoPlayer.h"
@@ -50,6 +52,12 @@ void AttachOverlays(eng::Engine& engine, eng::WindowHost& host) {
         }
     });
     eng::UiSystem* ui = engine.GetSystem<eng::UiSystem>();
+    // Text that fits its box is measured in the font it is drawn in; images draw their sprites.
+    if (ui)
+        if (eng::render::Renderer* renderer = host.GetRenderer()) {
+            ui->measureText = [renderer](std::string_view text, float size) { return renderer->MeasureText(text, size); };
+            ui->spriteLoader = [&engine, builder](const std::string& path) { return builder->TextureId(engine, path); };
+        }
     if (ui)
         builder->extraBuilders.push_back([&engine, ui, builder](eng::render::FrameDesc& f) {
             float k = builder->windowPixelsPerScreenPixel;
@@ -94,7 +102,13 @@ int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void(
             std::string err;
             eng::render::Status st = shot.Open(engine, eng::WindowHostOptions::Headless(engine));
             AttachOverlays(engine, shot);
-            if (!st.ok || !shot.RenderScreenshot(engine, o.screenshotFile, &err)) {
+            const bool ok = st.ok && shot.RenderScreenshot(engine, o.screenshotFile, &err);
+            // The text measure and the sprites came from this host's renderer, which goes with it.
+            if (auto* ui = engine.GetSystem<eng::UiSystem>()) {
+                ui->measureText = nullptr;
+                ui->spriteLoader = nullptr;
+            }
+            if (!ok) {
                 std::fprintf(stderr, "somersault: %s: %s\n", o.screenshotFile.c_str(), st.ok ? err.c_str() : st.message.c_str());
                 return 1;
             }
@@ -164,6 +178,10 @@ int Run(const Options& o) {
 
     InstallSystems(engine);
     if (!o.cohort.empty()) Halyard::SetCohortOverride(o.cohort);
+    if (!o.scene.empty()) {
+        first = FirstSceneFor(engine, *first);
+        if (!engine.assets.LoadJson(first->file, &err)) return BadInput(err);
+    }
     script.Attach(engine);
     if (auto* ui = engine.GetSystem<eng::UiSystem>())
         script.clickPoint = [ui](eng::GameObject* go) { return ui->ClickPoint(go); };

@@ -16,6 +16,7 @@ struct FileBuild {
     LoadContext ctx;
     std::unordered_map<std::string, GameObject*> ids;
     int depth = 0;
+    std::unordered_map<std::string, GameObject*> instanceIds;  // ids inside the prefab instance just built
 };
 
 GameObject* BuildOne(FileBuild& fb, const nlohmann::json& j, GameObject* parent);
@@ -128,6 +129,7 @@ GameObject* BuildPrefabInstance(FileBuild& fb, const nlohmann::json& j, GameObje
         Fail(fb, inner.ctx.error);
         return nullptr;
     }
+    fb.instanceIds = std::move(inner.ids);
     if (!ApplyTransformKeys(fb, j, go)) return nullptr;
     if (j.contains("overrides")) {
         const auto& ov = j["overrides"];
@@ -227,11 +229,16 @@ GameObject* BuildOne(FileBuild& fb, const nlohmann::json& j, GameObject* parent)
             Fail(fb, "id: expected a string");
             return nullptr;
         }
-        if (!fb.ids.emplace(j["id"].get<std::string>(), go).second) {
-            Fail(fb, "id '" + j["id"].get<std::string>() + "' used twice");
+        const std::string id = j["id"].get<std::string>();
+        if (!fb.ids.emplace(id, go).second) {
+            Fail(fb, "id '" + id + "' used twice");
             return nullptr;
         }
+        // The objects inside a prefab instance are "#instance.inner" to the file around it.
+        if (j.contains("prefab"))
+            for (auto& [inner, object] : fb.instanceIds) fb.ids.emplace(id + "." + inner, object);
     }
+    fb.instanceIds.clear();
     if (j.contains("components") && !BuildComponents(fb, j["components"], go)) return nullptr;
     if (j.contains("children")) {
         const auto& kids = j["children"];

@@ -6,7 +6,9 @@
 //    "children": [...]}
 // or, for an instance of a prefab, {"prefab": "prefabs/Coin.json", ...the same keys...,
 //    "overrides": {"Coin": {"rotate": false}, "Body/Head:Collider": {...}}}.
-// References between objects of one file use their ids ("#player", "#player:Rigidbody").
+// References between objects of one file use their ids ("#player", "#player:Rigidbody"); an
+// object inside a prefab instance is named by the instance's id and its id in the prefab
+// ("#hud.restartBtn:Button").
 #pragma once
 #include <string>
 #include <vector>

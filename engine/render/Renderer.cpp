@@ -211,6 +211,13 @@ void Renderer::AddUi(const UiDraw& item, float pixelScale) {
   overlay_.AddQuad(TextureOrWhite(item.spriteId), false, c, {0, 0}, {fill, 1}, item.colour);
 }
 
+float Renderer::MeasureText(std::string_view text, float fontSize) {
+  // Measured at a large size and scaled: small sizes round each glyph to whole pixels.
+  constexpr int kMeasurePx = 200;
+  measureScratch_.assign(text);
+  return static_cast<float>(texts_.Width(measureScratch_, kMeasurePx)) * fontSize / static_cast<float>(kMeasurePx);
+}
+
 void Renderer::AddUiText(const UiDraw& item, float pixelScale) {
   const int px = static_cast<int>(std::lround(item.fontPx * pixelScale));
   const int outline = static_cast<int>(std::lround(item.outlinePx * pixelScale));

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng::render {
@@ -57,6 +58,8 @@ class Renderer {
   Status ReadPixels(Image& out);
 
   const TextCache& Texts() const { return texts_; }
+  // The width of one line of UI text at a font size, in the same units, in the UI's font.
+  float MeasureText(std::string_view text, float fontSize);
   const std::string& GlVersion() const { return glVersion_; }
 
  private:
@@ -92,6 +95,7 @@ class Renderer {
   TextCache texts_;
   glm::vec3 camRight_{1, 0, 0}, camUp_{0, 1, 0};
   Image readback_;  // reused by screenshots
+  std::string measureScratch_;
 };
 
 }  // namespace eng::render

@@ -90,6 +90,15 @@ void TextCache::Trim() {
   }
 }
 
+int TextCache::Width(const std::string& text, int px) {
+  if (!font_ || text.empty() || px <= 0) return 0;
+  TTF_SetFontSize(font_, px);
+  TTF_SetFontOutline(font_, 0);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
 bool TextCache::Rasterise(const std::string& text, int px, int outlinePx, Entry& out) {
   ++rasterisations_;
   const SDL_Color white{255, 255, 255, 255};

@@ -40,6 +40,8 @@ class TextCache {
   void BeginFrame();
   // nullptr for empty text or a rasterisation failure.
   const Entry* Get(const std::string& text, int px, int outlinePx);
+  // The width in pixels of one line of text at a pixel size, without rasterising it (0 when closed).
+  int Width(const std::string& text, int px);
 
   size_t Size() const { return entries_.size(); }
   size_t Capacity() const { return capacity_; }

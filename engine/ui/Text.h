@@ -26,6 +26,18 @@ public:
     Color outlineColor{0, 0, 0, 1};
     float outlineWidth = 0;  // fraction of fontSize; 0: none
     Color glowColor{0, 0, 0, 0};
+    // Best fit: the text is drawn at the largest size from fontSize down to resizeTextMinSize
+    // at which its lines fit its rectangle, width and height; at the minimum it may still overflow.
+    bool resizeTextForBestFit = false;
+    float resizeTextMinSize = 10;
+
+    // The last best-fit result, kept while the text and its rectangle stay the same.
+    struct FitCache {
+        std::string text;
+        Vec2 rect{-1, -1};
+        float size = 0;
+    };
+    FitCache fit;
 
     static void Reflect(TypeBuilder<Text>& t) {
         t.Field("text", &Text::text)
@@ -37,7 +49,9 @@ public:
             .Field("faceColor", &Text::faceColor)
             .Field("outlineColor", &Text::outlineColor)
             .Field("outlineWidth", &Text::outlineWidth)
-            .Field("glowColor", &Text::glowColor);
+            .Field("glowColor", &Text::glowColor)
+            .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+            .Field("resizeTextMinSize", &Text::resizeTextMinSize);
     }
 };
 

@@ -1,5 +1,6 @@
 // UiSystem::BuildDraws: the visible UI as the renderer's overlay items.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -70,17 +71,10 @@ void UiSystem::BuildDraws(std::vector<render::UiDraw>& out, int windowW, int win
     out.resize(used);
 }
 
-void UiSystem::EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_t& used, Vec2 windowScale, float windowH) {
-    const Text& t = static_cast<const Text&>(*n.graphic);
-    const Color face{t.color.r * t.faceColor.r, t.color.g * t.faceColor.g, t.color.b * t.faceColor.b,
-                     t.color.a * t.faceColor.a};
-    const Vec4 colour = Faded(face, n.groups.alpha);
-    if (t.text.empty() || colour.a <= 0 || t.fontSize <= 0) return;
-
+float UiSystem::BreakLines(std::string_view s, float fontSize, float width, bool wrapping) {
     // Lines as [begin, end) ranges of the text: explicit breaks, then greedy word wrapping.
-    const UiRect r = n.frame.rect;
-    const std::string_view s = t.text;
     lines.clear();
+    float widest = 0;
     for (size_t para = 0; para <= s.size();) {
         size_t paraEnd = s.find('\n', para);
         if (paraEnd == std::string_view::npos) paraEnd = s.size();
@@ -88,8 +82,9 @@ void UiSystem::EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_
         for (size_t i = para; i < paraEnd;) {
             size_t wordEnd = s.find(' ', i);
             if (wordEnd == std::string_view::npos || wordEnd > paraEnd) wordEnd = paraEnd;
-            if (t.wrapping && lineEnd > lineStart && Measure(s.substr(lineStart, wordEnd - lineStart), t.fontSize) > r.size.x) {
+            if (wrapping && lineEnd > lineStart && Measure(s.substr(lineStart, wordEnd - lineStart), fontSize) > width) {
                 lines.emplace_back(lineStart, lineEnd);
+                widest = std::max(widest, Measure(s.substr(lineStart, lineEnd - lineStart), fontSize));
                 lineStart = i;
             }
             lineEnd = wordEnd;
@@ -97,16 +92,52 @@ void UiSystem::EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_
             while (i < paraEnd && s[i] == ' ') ++i;
         }
         lines.emplace_back(lineStart, lineEnd);
+        widest = std::max(widest, Measure(s.substr(lineStart, lineEnd - lineStart), fontSize));
         para = paraEnd + 1;
     }
+    return widest;
+}
 
-    const float lineHeight = t.fontSize * t.lineSpacing;
+float UiSystem::DrawnFontSize(Text& t, Vec2 rectSize) {
+    if (!t.resizeTextForBestFit || t.text.empty()) return t.fontSize;
+    Text::FitCache& fit = t.fit;
+    if (fit.rect == rectSize && fit.text == t.text) return fit.size;
+    const float smallest = std::min(t.fontSize, std::max(t.resizeTextMinSize, 1.0f));
+    float chosen = smallest;
+    // The set size first, then whole reference pixels down to the minimum.
+    for (float size = t.fontSize; size > smallest; size = std::ceil(size) - 1) {
+        const float widest = BreakLines(t.text, size, rectSize.x, t.wrapping);
+        const float height = size * t.lineSpacing * static_cast<float>(lines.size());
+        if (widest <= rectSize.x && height <= rectSize.y) {
+            chosen = size;
+            break;
+        }
+    }
+    fit.text = t.text;
+    fit.rect = rectSize;
+    fit.size = chosen;
+    return chosen;
+}
+
+void UiSystem::EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_t& used, Vec2 windowScale, float windowH) {
+    Text& t = static_cast<Text&>(*n.graphic);
+    const Color face{t.color.r * t.faceColor.r, t.color.g * t.faceColor.g, t.color.b * t.faceColor.b,
+                     t.color.a * t.faceColor.a};
+    const Vec4 colour = Faded(face, n.groups.alpha);
+    if (t.text.empty() || colour.a <= 0 || t.fontSize <= 0) return;
+
+    const UiRect r = n.frame.rect;
+    const std::string_view s = t.text;
+    const float fontSize = DrawnFontSize(t, r.size);
+    BreakLines(s, fontSize, r.size.x, t.wrapping);
+
+    const float lineHeight = fontSize * t.lineSpacing;
     const float block = lineHeight * static_cast<float>(lines.size());
     float top = r.Max().y;  // local y of the first line's top
     if (t.verticalAlignment == TextVAlign::Middle) top = r.Centre().y + block * 0.5f;
     else if (t.verticalAlignment == TextVAlign::Bottom) top = r.min.y + block;
     const Vec2 scale = n.frame.toScreen.Scale();
-    const float fontPx = t.fontSize * scale.y * windowScale.y;
+    const float fontPx = fontSize * scale.y * windowScale.y;
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto [b, e] = lines[i];
         if (e <= b) continue;

@@ -25,6 +25,7 @@ namespace eng {
 
 class Canvas;
 class InputField;
+class Text;
 
 class UiSystem : public EngineSystem {
 public:
@@ -58,6 +59,10 @@ public:
     InputField* Focused() const;
     void SetFocus(InputField* field);
 
+    // The size a text is drawn at in its rectangle: its fontSize, or with best fit the largest
+    // size down to its minimum at which every line fits the rectangle's width and all lines its height.
+    float DrawnFontSize(Text& text, Vec2 rectSize);
+
     // Replaces out with the visible UI for a window of that size (pixels, origin top-left).
     // Items left in out from the previous call are reused, so keep the same vector (do not
     // clear it) for steady frames not to allocate.
@@ -77,6 +82,8 @@ private:
     void ProcessKeys();
     float Measure(std::string_view text, float fontSize) const;
     void EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_t& used, Vec2 windowScale, float windowH);
+    // Breaks the text into `lines` at a font size; returns the widest line's width.
+    float BreakLines(std::string_view s, float fontSize, float width, bool wrapping);
 
     Engine& engine;
     UiTree tree;

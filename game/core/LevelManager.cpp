@@ -98,6 +98,16 @@ std::shared_ptr<eng::AsyncOperation> LevelManager::LoadCustomScene(const std::st
     return Engine().scenes.LoadSceneAsync(sceneName);
 }
 
+std::shared_ptr<eng::AsyncOperation> LevelManager::LoadNamedSceneAsync(const std::string& sceneName) {
+    auto it = std::find(levels.begin(), levels.end(), sceneName);
+    if (it == levels.end()) return LoadCustomScene(sceneName);
+    currentLevelCounterID = static_cast<int>(it - levels.begin());
+    fakeLevelCounter = currentLevelCounterID;
+    SaveCounters();
+    EditorLevelRegistry::Get().currentLevel = fakeLevelCounter;
+    return Engine().scenes.LoadSceneAsync(sceneName);
+}
+
 void LevelManager::LoadLastLevel() {
     ReadCounters();
     KeepIndexInRange();

@@ -25,6 +25,10 @@ public:
 
     std::shared_ptr<eng::AsyncOperation> LoadLastLevelAsync();
     std::shared_ptr<eng::AsyncOperation> LoadCustomScene(const std::string& sceneName);
+    // Opens one scene by name from the boot screen, the way a level designer starts a level: a
+    // scene of `levels` becomes the current level, with both counters set as the developer's
+    // level jump sets them, so the flow goes on from there; any other scene loads as it is.
+    std::shared_ptr<eng::AsyncOperation> LoadNamedSceneAsync(const std::string& sceneName);
     void LoadLastLevel();
     void LoadNextLevel();
     void LevelCompleted();

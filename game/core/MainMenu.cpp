@@ -11,10 +11,12 @@
 namespace {
 struct MainMenuState {
     BackflipConfig config;
+    std::string requestedScene;
 };
 }  // namespace
 
 BackflipConfig& MainMenu::config() { return GameStatics::Get<MainMenuState>().config; }
+std::string& MainMenu::requestedScene() { return GameStatics::Get<MainMenuState>().requestedScene; }
 
 void MainMenu::Awake() {
     gameObject->GetWorld().DontDestroyOnLoad(gameObject);
@@ -42,7 +44,10 @@ void MainMenu::OnServicesReady() {
         eng::Log::Error("MainMenu: no LevelManager in the boot scene, nothing to load");
         return;
     }
-    if (engine.app.platform != eng::Platform::IOS) {
+    if (!requestedScene().empty()) {
+        if (data) data->LoadData();
+        loadSceneOperation = levels->LoadNamedSceneAsync(requestedScene());
+    } else if (engine.app.platform != eng::Platform::IOS) {
         if (data) data->LoadData();
         if (ABTestIs(ABTests::onboarding) && engine.prefs.GetInt("tutDone") < 1) loadSceneOperation = levels->LoadCustomScene("tutorialVid");
         else loadSceneOperation = levels->LoadLastLevelAsync();

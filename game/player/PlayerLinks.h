@@ -62,7 +62,7 @@ struct PlayerHooks {
     static inline std::function<void()> mediumImpact;
     // Plays a clip (asset path) as a voice or sound at a source object.
     static inline std::function<void(const std::string& clip, bool voice, float volume, eng::GameObject* source)> playSound;
-    // The level play manager's cues: "click", "lose".
+    // The level play manager's cues: "click", "lose", "victory".
     static inline std::function<void(const char* cue, float volume)> playCue;
 
     static bool RaceExists() { return raceExists && raceExists(); }

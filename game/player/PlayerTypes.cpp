@@ -7,6 +7,7 @@
 #include "game/player/LandPointHelper.h"
 #include "game/player/Movers.h"
 #include "game/player/PhysicsQuality.h"
+#include "game/player/PlayerHooksInstall.h"
 #include "game/player/PoseTools.h"
 #include "game/player/QX_Controller.h"
 #include "game/player/RagdollSkin.h"
@@ -34,5 +35,6 @@ void RegisterPlayerTypes() {
     eng::RegisterType<RagdollSkin>();
     eng::RegisterType<FollowCamera>();
     eng::RegisterType<PhysicsQuality>();
+    InstallPlayerHooks();
 }
 }  // namespace game

@@ -1,10 +1,12 @@
 #include "game/player/QX_Controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/DataManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Utils.h"
@@ -32,6 +34,7 @@ void QX_Controller::Reflect(eng::TypeBuilder<QX_Controller>& t) {
         .Field("restartBtn", &QX_Controller::restartBtn)
         .Field("howToPlayBtn", &QX_Controller::howToPlayBtn)
         .Field("howToPlayCloseBtn", &QX_Controller::howToPlayCloseBtn)
+        .Field("slowMoBtn", &QX_Controller::slowMoBtn)
         .Field("howToPlayWindow", &QX_Controller::howToPlayWindow)
         .Field("slowMotionTag", &QX_Controller::slowMotionTag)
         .Field("projectedTrajectoryLineRenderer", &QX_Controller::projectedTrajectoryLineRenderer)
@@ -85,6 +88,7 @@ void QX_Controller::Awake() {
         if (eng::Button* button = b.Get()) button->onClick.AddListener([self] { if (self) self->Restart(); });
     if (eng::Button* b = howToPlayBtn.Get()) b->onClick.AddListener([self] { if (self) self->ShowHowToPlayWindow(); });
     if (eng::Button* b = howToPlayCloseBtn.Get()) b->onClick.AddListener([self] { if (self) self->CloseHowToPlayWindow(); });
+    if (eng::Button* b = slowMoBtn.Get()) b->onClick.AddListener([self] { if (self) self->SlowMoBtnClick(); });
     if (eng::GameObject* line = projectedTrajectoryLineRenderer.Get()) line->SetActive(false);
 
     // The parts whose locks moving platforms lift: the combo handler's floor relays, or, with
@@ -148,8 +152,12 @@ void QX_Controller::OnDestroySpecific() {
 
 void QX_Controller::Update() {
     eng::Engine& engine = Engine();
-    if (GameCore* core = GameCore::Instance(); core && bodyMain && levelLength > 0)
-        core->SetProgress(std::fabs(bodyMain->transform().GetPosition().z - startZ) / levelLength);
+    // Progress is the way covered toward the goal: a body moving back (or behind the start)
+    // shrinks the bar instead of filling it as a plain distance from the start would.
+    if (GameCore* core = GameCore::Instance(); core && bodyMain && levelLength > 0) {
+        const float along = (bodyMain->transform().GetPosition().z - startZ) * (goalZ >= startZ ? 1.0f : -1.0f);
+        core->SetProgress(std::clamp(along / levelLength, 0.0f, 1.0f));
+    }
     if (StartDelay > 0) {
         StartDelay -= static_cast<float>(engine.time.deltaTime);
         return;
@@ -172,9 +180,11 @@ void QX_Controller::Update() {
 
 void QX_Controller::FixedUpdate() {
     const eng::Input& in = Engine().input;
+    // Physics steps run before the frame's input handling, so a press of this frame is judged here too.
+    const bool uiPress = in.GetMouseButtonDown(0) ? PressTakenByUi() : pressOnUi;
     if (!bDisableControl) {
-        if (in.GetMouseButton(0)) AssistCharacterRotation();
-        if (in.GetMouseButtonUp(0)) StopAssistingCharacterRotation();
+        if (!uiPress && in.GetMouseButton(0)) AssistCharacterRotation();
+        if (!uiPress && in.GetMouseButtonUp(0)) StopAssistingCharacterRotation();
     } else if (currentState == PawnState::pull) {
         AssistCharacterRotation();
     }
@@ -194,9 +204,16 @@ bool QX_Controller::InsideInputArea() const {
     return false;
 }
 
+bool QX_Controller::PressTakenByUi() const {
+    const eng::UiSystem* ui = Engine().GetSystem<eng::UiSystem>();
+    return ui && ui->IsPointerOverUI();
+}
+
 void QX_Controller::ProcessInput() {
-    if (bDisableControl) return;
     eng::Engine& engine = Engine();
+    // The UI sees a touch first: a tap on a HUD button never crouches or jumps the body.
+    if (engine.input.GetMouseButtonDown(0)) pressOnUi = PressTakenByUi();
+    if (bDisableControl) return;
     if (RZ_Helper* h = helper.Get()) {
         eng::Vec3 up = h->Up();
         angle = std::acos(glm::clamp(glm::dot(eng::kUp, up), -1.0f, 1.0f)) * eng::kRad2Deg;
@@ -204,7 +221,7 @@ void QX_Controller::ProcessInput() {
     }
     const eng::Input& in = engine.input;
     if (in.GetMouseButtonDown(0)) {
-        if (!InsideInputArea()) return;
+        if (pressOnUi || !InsideInputArea()) return;
         if (PlayerHooks::RaceExists() && !(PlayerHooks::raceStarted && PlayerHooks::raceStarted())) {
             if (PlayerHooks::startRaceCountdown) PlayerHooks::startRaceCountdown();
             return;
@@ -225,13 +242,13 @@ void QX_Controller::ProcessInput() {
         if (LegsManager* legs = legsManager.Get()) legs->DisableConstraint();
         SetState(PawnState::prepare);
         if (MuscleController* m = muscleController.Get()) m->ApplyPose(prepareToJump, 500, 100);
-    } else if (in.GetMouseButtonUp(0) && InsideInputArea()) {
+    } else if (in.GetMouseButtonUp(0) && !pressOnUi && InsideInputArea()) {
         if (PlayerHooks::mediumImpact) PlayerHooks::mediumImpact();
         if (currentState == PawnState::prepare || currentState == PawnState::pull) {
             if (PlayerHooks::showDefaultMenu) PlayerHooks::showDefaultMenu();
             Push();
         }
-    } else if (in.GetMouseButton(0) && Boosting) {
+    } else if (in.GetMouseButton(0) && !pressOnUi && Boosting) {
         if (PlayerBoosterBase* b = PlayerBooster.Get()) b->Boost();
     }
 }
@@ -324,6 +341,7 @@ void QX_Controller::Death() {
         m->SetMuscleStrength(1);
         m->SetMuscleSpeed(10);
     }
+    if (RZ_Helper* h = helper.Get()) h->HideHelpTexts();
     if (GameCore* core = GameCore::Instance()) core->ShowLoseWindow();
     if (PlayerHooks::playCue) PlayerHooks::playCue("lose", 0.5f);
     engine.trace.Emit("death");

@@ -41,6 +41,7 @@ public:
     std::vector<ScreenRect> inputArea, playingArea, playingAreaTest;
     std::vector<eng::Handle<eng::Button>> restartBtn;
     eng::Handle<eng::Button> howToPlayBtn, howToPlayCloseBtn;
+    eng::Handle<eng::Button> slowMoBtn;  // calls SlowMoBtnClick
     eng::Handle<eng::GameObject> howToPlayWindow, slowMotionTag, projectedTrajectoryLineRenderer;
     bool usesCharacterRotationAssist = true;
     eng::Handle<eng::GameObject> cameraController, cameraRotationPositionParent, cameraRotationAnimator, skinMeshesParent;
@@ -120,7 +121,11 @@ private:
     void PlayJumpVoice();
     void OnFootLanded(const eng::Vec3& point);
 
+    // The press was taken by the UI (a HUD button): it and the release that ends it are not the body's.
+    bool PressTakenByUi() const;
+
     bool assistRunning = false;
+    bool pressOnUi = false;
     bool airborne = false;     // no foot touched since the last take-off
     int landedToken = 0;
     std::vector<int> buttonTokens;

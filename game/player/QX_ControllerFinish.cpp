@@ -45,7 +45,7 @@ void QX_Controller::Finish() {
 
 eng::Routine QX_Controller::FinishCR() {
     eng::Engine& engine = Engine();
-    if (RZ_Helper* h = helper.Get()) h->bShowHelpText = false;
+    if (RZ_Helper* h = helper.Get()) h->HideHelpTexts();
     float elapsed = 0;
     if (GameCore* core = GameCore::Instance()) {
         if (eng::Image* bg = core->nextLevelBg.Get()) bg->color = {1, 233.0f / 255.0f, 0, 1};

@@ -26,6 +26,12 @@ void RZ_Helper::ShowText(const eng::Handle<eng::GameObject>& text, bool on) cons
     if (eng::GameObject* go = text.Get()) go->SetActive(on);
 }
 
+void RZ_Helper::HideHelpTexts() {
+    ShowText(helpText, false);
+    ShowText(releaseToJumpText, false);
+    bShowHelpText = false;
+}
+
 void RZ_Helper::ApplyCorrection(const eng::Vec3& torque) {
     if (eng::Rigidbody* body = rb.Get()) body->AddRelativeTorque(torque, forceType);
     for (auto& h : bodyParts)

@@ -29,6 +29,8 @@ public:
     bool bEnableHelper = false;
 
     eng::Vec3 Up() const { return transform().Up(); }
+    // Hides both help texts for good (the finish, a death): a text left on would stay shown.
+    void HideHelpTexts();
 
     void Awake() override;
     void FixedUpdate() override;

@@ -91,6 +91,33 @@ TEST_F(Scenes, PrefabInstancesTakeOverridesAndResolveTheirOwnIds) {
     EXPECT_FLOAT_EQ(pair->transform.GetPosition().x, 1);
 }
 
+TEST_F(Scenes, TheFileAroundAPrefabInstanceNamesItsObjectsByInstanceAndInnerId) {
+    const auto scene = nlohmann::json::parse(R"({"objects": [
+      {"id": "pairA", "prefab": "prefabs/Pair.json", "name": "PairA"},
+      {"id": "pairB", "prefab": "prefabs/Pair.json", "name": "PairB"},
+      {"name": "Wiring", "components": [{"type": "Everything", "target": "#pairB.kid", "recorder": "#pairA.kid:Recorder",
+                                         "targets": ["#pairA.root", "#pairB"]}]}]})");
+    BuildResult r = BuildScene(engine, scene, "scenes/Inline.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    GameObject* a = engine.world.Find("PairA");
+    GameObject* b = engine.world.Find("PairB");
+    auto* wiring = engine.world.Find("Wiring")->GetComponent<Everything>();
+    EXPECT_EQ(wiring->target.Get(), b->FindChild("Kid"));
+    EXPECT_EQ(wiring->recorder.Get(), a->FindChild("Kid")->GetComponent<Recorder>());
+    ASSERT_EQ(wiring->targets.size(), 2u);
+    EXPECT_EQ(wiring->targets[0].Get(), a);
+    EXPECT_EQ(wiring->targets[1].Get(), b);
+    EXPECT_EQ(a->GetComponent<Everything>()->target.Get(), a->FindChild("Kid")) << "each instance still resolves its own ids";
+
+    const auto bad = nlohmann::json::parse(R"({"objects": [
+      {"id": "pairA", "prefab": "prefabs/Pair.json"},
+      {"name": "Wiring", "components": [{"type": "Everything", "target": "#pairA.nothing"}]}]})");
+    BuildResult failed = BuildScene(engine, bad, "scenes/Bad.json");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_NE(failed.error.find("scenes/Bad.json"), std::string::npos) << failed.error;
+    EXPECT_NE(failed.error.find("pairA.nothing"), std::string::npos) << failed.error;
+}
+
 TEST_F(Scenes, ReflectionRoundTripsEveryFieldKindThroughJson) {
     GameObject* go = engine.world.CreateObject("all");
     auto* e = go->AddComponent<Everything>();

@@ -87,6 +87,57 @@ TEST_F(DrawList, TextWrapsAtWordsAndAlignsItsLinesInTheRect) {
     EXPECT_FLOAT_EQ(draws[1].centre.y, 1920 - 810 - 20);
 }
 
+TEST_F(DrawList, BestFitShrinksTextToItsRectAndPlainTextKeepsItsSize) {
+    ui.measureText = [](std::string_view t, float size) { return static_cast<float>(t.size()) * size * 0.5f; };
+    GameObject* canvas = MakeCanvas();
+    auto* text = MakeRect("Title", canvas, {0, 0}, {300, 100})->AddComponent<Text>();
+    text->lineSpacing = 1;
+    text->wrapping = false;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 10;
+    struct Case {
+        const char* text;
+        float minSize;
+        float drawn;  // set size 96, 0.5 em per character, a 300 x 100 rect; 0: nothing drawn
+    };
+    for (const Case& c : {Case{"LEVEL COMPLETE!", 10, 40},  // 15 characters: 40 is the largest that fits 300
+                          Case{"OK", 10, 96},               // fits as set: never grown, never shrunk
+                          Case{"A VERY LONG TITLE INDEED, FAR TOO LONG", 20, 20},  // held at the minimum
+                          Case{"", 10, 0}}) {
+        text->text = c.text;
+        text->fontSize = 96;
+        text->resizeTextMinSize = c.minSize;
+        std::vector<render::UiDraw> draws;
+        ui.BuildDraws(draws, 1080, 1920);
+        if (c.drawn == 0) {
+            EXPECT_TRUE(draws.empty());
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 1u) << c.text;
+        EXPECT_FLOAT_EQ(draws[0].fontPx, c.drawn) << c.text;
+    }
+
+    // Wrapped text shrinks until its lines fit the height too.
+    text->wrapping = true;
+    text->resizeTextMinSize = 10;
+    text->text = "ONE TWO THREE FOUR";
+    text->fontSize = 60;
+    std::vector<render::UiDraw> draws;
+    ui.BuildDraws(draws, 1080, 1920);
+    ASSERT_FALSE(draws.empty());
+    float height = 0;
+    for (const auto& d : draws) {
+        EXPECT_LE(static_cast<float>(d.text.size()) * d.fontPx * 0.5f, 300.0f) << d.text;
+        height += d.fontPx;
+    }
+    EXPECT_LE(height, 100.0f);
+    EXPECT_LT(draws[0].fontPx, 60.0f);
+
+    text->resizeTextForBestFit = false;
+    ui.BuildDraws(draws, 1080, 1920);
+    EXPECT_FLOAT_EQ(draws[0].fontPx, 60) << "without best fit the set size is drawn";
+}
+
 TEST_F(DrawList, ScenesDeclareUiThroughReflection) {
     const auto scene = nlohmann::json::parse(R"({"objects": [
       {"id": "canvas", "name": "Canvas", "components": [
