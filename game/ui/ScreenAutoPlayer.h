@@ -3,6 +3,7 @@
 // "continue" when nothing was earned), and on the lose window it taps retry. Taps are real
 // pointer presses at the button's centre, so a covered or locked button is not pressed.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -21,6 +22,9 @@ public:
     void SceneUnloading() override { seenSince = -1; }
 
     static ScreenAutoPlayer& Install(eng::Engine& engine);
+    // Buttons of screens this module does not know (the race's), asked after its own: each
+    // returns the button to tap now, or none.
+    static inline std::vector<std::function<eng::GameObject*(eng::Engine&)>> extraTargets;
 
 private:
     eng::GameObject* TapTarget();
