@@ -13,7 +13,7 @@ import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 RACER_X = -3.0
-GOAL_Z = 30.0
+GOAL_Z = 16.0
 FLOOR = "Floor"
 
 
@@ -35,21 +35,21 @@ def lane(x, prefix):
     return [
         box(prefix + "StartPlatform", [x, -0.5, -1.5], [2.6, 1, 5], "#E8E0D4"),
         box(prefix + "BackWall", [x, 2, -4.1], [2.6, 6, 0.2], None, layer="Default", friction=0.5),
-        box(prefix + "Ground", [x, -1.5, 13.0], [2.6, 1, 24.0], "#7CC26B" if x == 0 else "#6BB2C2"),
+        box(prefix + "Ground", [x, -1.5, (1.0 + GOAL_Z - 3.0) / 2], [2.6, 1, GOAL_Z - 4.0], "#7CC26B" if x == 0 else "#6BB2C2"),
     ]
 
 
 def obstacle_sets():
-    """Low, long pads across both lanes (a ragdoll landing on an edge any higher tips over
-    backwards and loses the race there), one set per race."""
-    layouts = [[6, 14, 21], [9, 17], [5, 11, 18, 23]]
+    """Posts between and beside the lanes, one set per race. They stand clear of the lanes'
+    landings: a ragdoll landing on an edge in its lane tips over backwards and stays there."""
+    layouts = [[5, 10], [7.5], [4, 8.5, 12]]
     colors = ["#F2A65A", "#C77DFF", "#FF6B6B"]
     sets = []
     for i, zs in enumerate(layouts):
         kids = []
         for z in zs:
-            for x in (0.0, RACER_X):
-                kids.append(box("Step", [x, -0.97, z], [2.6, 0.06, 4.0], colors[i]))
+            for x in (RACER_X / 2, 1.6, RACER_X - 1.6):
+                kids.append(box("Post", [x, -0.4, z], [0.25, 1.2, 0.25], colors[i], layer="Default"))
         sets.append({"id": "obstacles%d" % i, "name": "ObstacleSet%d" % i, "active": False, "children": kids})
     return sets
 
@@ -163,7 +163,7 @@ def main():
         "position": [RACER_X, 0, 0],
         "removeComponents": ["QX_Controller", "RuntimePoseChanger", "Pelvis:RZ_Helper", "Pelvis:LandPointHelper"],
         "overrides": {"FlipComboHandler": {"isAI": True}},
-        "addComponents": {"Pelvis": [{"type": "AIHelper", "mask": 1024, "rayDistance": 1.2, "force": 2.8, "torqueVec": [-1, 0, 0],
+        "addComponents": {"Pelvis": [{"type": "AIHelper", "mask": 1024, "rayDistance": 1.2, "force": 6, "torqueVec": [-1, 0, 0],
                                       "forceType": "Acceleration", "correctionAngleDir": [0, 1, 0], "bEnableHelper": False}]},
         "components": [{"type": "AIController", "bodyMain": "#racer.pelvis:Rigidbody", "rootRB": "#racer.pelvis:Rigidbody",
                         "leg": "#racer.rightFoot:FootLanderDetector", "helper": "#racer.pelvis:AIHelper",
@@ -179,10 +179,10 @@ def main():
                  "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#BFEFFFA0"}]}]}],
     }
     racer["overrides"]["Skin:RagdollSkin"] = {"skinColor": "#F5CBA7", "shirtColor": "#E74C3C", "trousersColor": "#2C3E50", "shoesColor": "#FFFFFF"}
-    car = {"id": "car", "name": "Car", "layer": FLOOR, "position": [0, -1.15, 24.5], "scale": [2.4, 0.5, 2.2], "components": [
+    car = {"id": "car", "name": "Car", "layer": FLOOR, "position": [2.0, -1.0, GOAL_Z + 6.0], "scale": [2.4, 1.0, 2.2], "components": [
         {"type": "BoxCollider", "material": {"friction": 1.0, "bounciness": 0}},
         {"type": "MeshRenderer", "mesh": "Box", "color": "#E84B3C"},
-        {"type": "Car", "moveTime": 2.5, "waitTime": 1.0, "loops": True, "endPoint": [0, 0, -3.5],
+        {"type": "Car", "moveTime": 2.5, "waitTime": 1.0, "loops": True, "endPoint": [-7.0, 0, 0],
          "standingTrigger": "#carTop:ColliderHandler", "disappearFX": "#carPuff:ParticleSystem", "carSound": "sounds/flip_whoosh.wav"}],
         "children": [{"id": "carTop", "name": "StandingVolume", "position": [0, 0.9, 0], "scale": [1, 1.2, 1],
                       "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "ColliderHandler"}]}]}
