@@ -170,7 +170,9 @@ def main():
                         "legsManager": "#racer:LegsManager", "muscleController": "#racer:MuscleController",
                         "flipComboHandler": "#racer:FlipComboHandler",
                         "defaultStand": "data/poses/defaultStand.json", "prepareToJump": "data/poses/prepareToJump.json",
-                        "pushPose": "data/poses/pushPose.json", "pullPose": "data/poses/pullPose.json",
+                        # The player's push, stronger: the racer tucks on a fixed air-time timer,
+                        # which after the player's push comes at touchdown, too late to spin.
+                        "pushPose": "data/poses/racerPushPose.json", "pullPose": "data/poses/pullPose.json",
                         "usesCharacterRotationAssist": True, "isAI": True,
                         "Skins": ["#racer.skin", "#racerSkin1", "#racerSkin2"], "FreezeObject": "#ice"}],
         "children": racer_skins(ragdoll) + [
