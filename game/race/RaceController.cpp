@@ -26,6 +26,7 @@ void RaceController::PlayerStarted() {
     RaceStarted = true;
     IsWon = false;
     CountingDown = false;
+    if (RaceStartCanvas* canvas = RaceStartCanvas::Instance()) canvas->HideCountdown();
     gameObject->GetWorld().GetEngine().trace.Emit("race_start", {});
 }
 

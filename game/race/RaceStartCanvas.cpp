@@ -10,3 +10,7 @@ void RaceStartCanvas::ShowCountdown() {
     if (eng::GameObject* b = ReadyBanner.Get()) b->SetActive(false);
     if (eng::GameObject* c = Countdown.Get()) c->SetActive(true);
 }
+
+void RaceStartCanvas::HideCountdown() {
+    if (eng::GameObject* c = Countdown.Get()) c->SetActive(false);
+}

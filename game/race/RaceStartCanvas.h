@@ -10,11 +10,14 @@ public:
     eng::Handle<eng::GameObject> ReadyBanner, Countdown;
 
     void ShowCountdown();
+    // At the start: the countdown has said "GO!" and leaves the screen to the race.
+    void HideCountdown();
     void Awake() override;
 
     static void Reflect(eng::TypeBuilder<RaceStartCanvas>& t) {
         t.Field("ReadyBanner", &RaceStartCanvas::ReadyBanner)
             .Field("Countdown", &RaceStartCanvas::Countdown)
-            .Method("ShowCountdown", &RaceStartCanvas::ShowCountdown);
+            .Method("ShowCountdown", &RaceStartCanvas::ShowCountdown)
+            .Method("HideCountdown", &RaceStartCanvas::HideCountdown);
     }
 };

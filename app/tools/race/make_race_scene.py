@@ -153,9 +153,10 @@ def main():
     camera = copy.deepcopy(by_name["camera"])
     for c in camera["components"]:
         if c["type"] == "QX_CameraSystem":
-            c["raceFinishOffset"] = [11, 3, -4]
-            c["positionOffset"] = [11, 1.6, 0]
-    camera["position"] = [11, 1.6, 0]
+            # Higher than a level's view, so the racer's lane shows above the player's.
+            c["raceFinishOffset"] = [8, 5, -4]
+            c["positionOffset"] = [8, 4.5, 0]
+    camera["position"] = [8, 4.5, 0]
     player = copy.deepcopy(by_name["Player"])
     player["position"] = [0, 0, 0]
     racer = {
