@@ -15,6 +15,7 @@
 #include "game/world/Portal.h"
 #include "game/world/PortalsABTestAssets.h"
 #include "game/world/QX_CameraSystem.h"
+#include "game/ui/LevelWinUI.h"
 #include "game/world/StarCollection.h"
 #include "game/world/TorqueTrigger.h"
 #include "game/world/WinTrigger.h"
@@ -38,6 +39,11 @@ void RegisterWorldTypes() {
     eng::RegisterType<BreakableObject>();
     eng::RegisterType<TorqueTrigger>();
     eng::RegisterType<StarCollectionManager>();
+    // The win screen reads the stars through this from the start, also before a star panel wakes.
+    LevelWinUI::starsCollectedSource = [] {
+        StarCollectionManager* m = StarCollectionManager::instance.Get();
+        return m ? m->starsCollected : 0;
+    };
     eng::RegisterType<StarTrigger>();
     eng::RegisterType<WheelRotation>();
     eng::RegisterType<FogPlaneSwitcher>();

@@ -119,7 +119,7 @@ TEST_P(SceneEntry, ALevelOpenedByNameIsSetUpAsAfterTheBootSceneAndItsWinMovesThe
     // Level flow counts from the opened level: the one after it is due next, and it loads.
     EXPECT_EQ(lines[static_cast<size_t>(done)]["currentLevelCounterID"], n);
     EXPECT_EQ(lines[static_cast<size_t>(done)]["fakeLevelCounter"], n);
-    const std::string next = n < 8 ? "Level" + std::to_string(n + 1) : "Level5";
+    const std::string next = "Level" + std::to_string(n + 1);  // the list holds 20 levels
     EXPECT_GE(Find(lines, "scene_loaded", static_cast<size_t>(done), "scene", next), 0) << "the flow did not go on after the win";
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(trace);
