@@ -1,9 +1,8 @@
 // The racer's rotation assist: the player's (the flip controller's RotationAssist.cpp) on the
-// racer's own body, samples and pelvis joint. The geometry and the steering rule are the
-// player's own functions; only the loop around them is the racer's, as it runs in the tuck
-// instead of while a finger is held.
+// racer's own body, samples and pelvis joint. The prediction's constants and every frame's
+// steering are the player's own; only the loop around them is the racer's, as it runs in the
+// tuck instead of while a finger is held.
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,12 +11,6 @@
 #include "game/race/AIHelper.h"
 
 namespace {
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kAssistDamper = 100;
-constexpr float kAssistLead = 0.3f;
-constexpr float kAssistHoldWindow = 0.05f;
-constexpr float kAssistOvershoot = 1.0f;
-
 bool FloorBelow(const eng::Vec3& from, float distance) {
     auto* physics = eng::PhysicsWorld::Current();
     if (!physics) return false;
@@ -104,7 +97,7 @@ eng::Routine AIController::AssistCR(float /*startRotSpeed*/) {
         co_return;
     }
     const double startTime = engine.time.time;
-    SetAssistDrive(kAssistDamper, 0);
+    SetAssistDrive(QX_Controller::kAssistDamper, 0);
     eng::Vec3 lastUp = bodyMain ? bodyMain->transform().Up() : eng::kUp;
     float turned = 0;
     for (;;) {
@@ -117,16 +110,8 @@ eng::Routine AIController::AssistCR(float /*startRotSpeed*/) {
         FlipComboHandlerBase* combo = flipComboHandler.Get();
         const float cap = pushPose ? pushPose->maxRotationSpeed : 0;
         float omega = 0;
-        const float steer = remaining - kAssistLead;
-        const float theta = QX_Controller::RemainingBackTurn(up);
-        const bool overshot = turned < -std::numbers::pi_v<float> && theta < -kTwoPi + kAssistOvershoot;
-        if (!overshot) {
-            const bool doubles = combo && combo->doingDoubleFlips;
-            bool ok = steer > kAssistHoldWindow && QX_Controller::SteeringRate(theta, steer, cap, doubles, !bDisableControl, omega);
-            if (!ok) ok = QX_Controller::SteeringRate(theta, remaining, cap, doubles, false, omega);
-            if (!ok) break;
-        }
-        SetAssistDrive(kAssistDamper, omega);
+        if (!QX_Controller::AssistStepRate(up, turned, remaining, cap, combo && combo->doingDoubleFlips, !bDisableControl, omega)) break;
+        SetAssistDrive(QX_Controller::kAssistDamper, omega);
         co_await eng::NextFrame();
     }
     SetAssistDrive(0, 0);
