@@ -5,7 +5,10 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/DataManager.h"
+#include "game/core/LevelManager.h"
 #include "game/core/QX_GAME.h"
+#include "game/publisher/Halyard.h"
 #include "game/player/RZ_Helper.h"
 #include "game/race/AIController.h"
 #include "game/race/FinishTrigger.h"
@@ -267,6 +270,93 @@ TEST(RacePrize, AWinPaysAHundredALossTwentyFivePerLevelAndTheVideoCountsToThreeT
     for (const Count& k : {Count{0, 900}, Count{0.5, 1350}, Count{1, 1800}, Count{2, 2700}, Count{3, 2700}})
         EXPECT_EQ(RaceFinishWindow::CountShown(900, 2700, k.elapsed), k.shown) << k.elapsed << " s into the tripling";
     EXPECT_EQ(RaceFinishWindow::CountShown(0, 25, 1.0), 12) << "whole coins only";
+}
+
+struct ResultWindow {
+    explicit ResultWindow(kit::EndOfLevel& level, int fakeLevelCounter) : level(level) {
+        eng::World& w = level.world;
+        data = w.CreateObject("DataManager")->AddComponent<DataManager>();
+        flow = w.CreateObject("LevelManager")->AddComponent<LevelManager>();
+        eng::GameObject* root = w.CreateObject("RaceFinishWindow");
+        root->SetActive(false);  // woken with its fields set, as a scene wakes it
+        window = root->AddComponent<RaceFinishWindow>();
+        window->Parent = w.CreateObject("Window", root);
+        window->FirstPlaceObjects.emplace_back(w.CreateObject("First", window->Parent.Get()));
+        window->SecondPlaceObjects.emplace_back(w.CreateObject("Second", window->Parent.Get()));
+        window->RVButton = w.CreateObject("Triple", window->Parent.Get())->AddComponent<eng::Button>();
+        window->NoThanksButton = w.CreateObject("NoThanks", window->Parent.Get())->AddComponent<eng::Button>();
+        window->CoinCount = w.CreateObject("Count", window->Parent.Get())->AddComponent<eng::Text>();
+        root->SetActive(true);
+        level.Frames(1);
+        flow->fakeLevelCounter = fakeLevelCounter;
+    }
+    ~ResultWindow() { Halyard::SetConfigOverride("rewardedVideo", "completes"); }
+    void Run(double seconds) { level.Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    bool Shown(const eng::Handle<eng::Button>& b) const { return b->gameObject->ActiveInHierarchy(); }
+    std::string Count() const { return window->CoinCount->text; }
+    kit::EndOfLevel& level;
+    DataManager* data = nullptr;
+    LevelManager* flow = nullptr;
+    RaceFinishWindow* window = nullptr;
+};
+
+TEST(RaceResult, AWinAtTheTenthLevelShowsNineHundredAndACompletedVideoPaysAndCountsTo2700) {
+    kit::EndOfLevel level;
+    ResultWindow r(level, 9);
+    EXPECT_FALSE(r.window->Parent->ActiveSelf()) << "hidden until shown";
+    r.window->Show(true);
+    r.Run(1.9);
+    EXPECT_FALSE(r.window->Parent->ActiveSelf()) << "two seconds before the window";
+    r.Run(0.2);
+    EXPECT_TRUE(r.window->Parent->ActiveSelf());
+    EXPECT_TRUE(r.window->FirstPlaceObjects[0]->ActiveSelf());
+    EXPECT_FALSE(r.window->SecondPlaceObjects[0]->ActiveSelf());
+    EXPECT_FALSE(r.Shown(r.window->RVButton));
+    r.Run(1.0);
+    const int midway = std::stoi(r.Count());
+    EXPECT_GT(midway, 300);
+    EXPECT_LT(midway, 600);
+    r.Run(1.1);
+    EXPECT_EQ(r.Count(), "900");
+    EXPECT_TRUE(r.Shown(r.window->RVButton));
+    EXPECT_FALSE(r.Shown(r.window->NoThanksButton));
+    r.Run(1.0);
+    EXPECT_TRUE(r.Shown(r.window->NoThanksButton));
+
+    const CoinAmount before = r.data->coinsAmount;
+    r.window->OnRvClick();
+    const size_t from = level.events.size();
+    r.Run(8);
+    EXPECT_EQ(r.data->coinsAmount - before, CoinAmount(2700));
+    for (size_t i = from; i < level.events.size(); ++i)
+        if (level.events[i] == "race_prize") EXPECT_EQ(level.lines[i]["amount"], 2700);
+    EXPECT_EQ(r.Count(), "2700");
+    EXPECT_EQ(level.Count("level_completed"), 1) << "then the next level";
+    r.window->OnNoThanksClick();
+    r.Run(1);
+    EXPECT_EQ(r.data->coinsAmount - before, CoinAmount(2700)) << "a choice once taken is the only one";
+}
+
+TEST(RaceResult, ALossPaysAQuarterAndAVideoNotWatchedChangesNothing) {
+    kit::EndOfLevel level;
+    ResultWindow r(level, 9);
+    r.window->Show(false);
+    EXPECT_EQ(r.window->coinPrize, 225);
+    r.Run(4.2);
+    EXPECT_TRUE(r.window->SecondPlaceObjects[0]->ActiveSelf());
+    EXPECT_FALSE(r.window->FirstPlaceObjects[0]->ActiveSelf());
+    Halyard::SetConfigOverride("rewardedVideo", "closed");
+    const CoinAmount before = r.data->coinsAmount;
+    r.window->OnRvClick();  // before "no thanks" has come up
+    r.Run(5);
+    EXPECT_EQ(r.data->coinsAmount, before);
+    EXPECT_TRUE(r.Shown(r.window->RVButton)) << "the video stays on offer";
+    EXPECT_FALSE(r.Shown(r.window->NoThanksButton)) << "the stopped presentation does not bring it";
+    EXPECT_EQ(level.Count("level_completed"), 0);
+    r.window->OnNoThanksClick();
+    r.Run(3);
+    EXPECT_EQ(r.data->coinsAmount - before, CoinAmount(225));
+    EXPECT_EQ(level.Count("level_completed"), 1);
 }
 
 TEST(RaceObstacles, SuccessiveRacesSwitchOnTheSetsInTurnAndSaveTheNextIndex) {
