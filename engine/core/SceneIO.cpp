@@ -9,7 +9,8 @@ namespace eng {
 namespace {
 
 const std::initializer_list<std::string_view> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
-                                                              "scale", "components", "children", "prefab", "overrides"};
+                                                              "scale", "components", "children", "prefab", "overrides",
+                                                              "removeComponents", "addComponents"};
 
 struct FileBuild {
     Engine& engine;
@@ -150,6 +151,45 @@ GameObject* BuildPrefabInstance(FileBuild& fb, const nlohmann::json& j, GameObje
                 if (fb.ctx.error.empty()) Fail(fb, "expected an object of fields");
                 return nullptr;
             }
+            fb.ctx.where.pop_back();
+            fb.ctx.where.pop_back();
+        }
+    }
+    // A variant of a prefab without some of its parts' behaviour ("Child/Path:Type" or "Type",
+    // as in overrides). The scene's batch has not woken them yet, so they never run.
+    if (j.contains("removeComponents")) {
+        const auto& rm = j["removeComponents"];
+        if (!rm.is_array()) {
+            Fail(fb, "removeComponents: expected a list");
+            return nullptr;
+        }
+        for (const auto& key : rm) {
+            const TypeInfo* type = nullptr;
+            Component* target = key.is_string() ? FindOverrideTarget(go, key.get<std::string>(), &type) : nullptr;
+            if (!target) {
+                fb.ctx.where.push_back("removeComponents");
+                Fail(fb, "no component " + key.dump() + " in prefab " + path);
+                return nullptr;
+            }
+            go->GetWorld().DestroyImmediate(target);
+        }
+    }
+    // ...and with behaviour of its own on inner objects: {"Child/Path": [components]}.
+    if (j.contains("addComponents")) {
+        const auto& add = j["addComponents"];
+        if (!add.is_object()) {
+            Fail(fb, "addComponents: expected an object of component lists");
+            return nullptr;
+        }
+        for (auto it = add.begin(); it != add.end(); ++it) {
+            GameObject* at = it.key().empty() ? go : go->FindChild(it.key());
+            fb.ctx.where.push_back("addComponents");
+            fb.ctx.where.push_back(it.key());
+            if (!at) {
+                Fail(fb, "no object '" + it.key() + "' in prefab " + path);
+                return nullptr;
+            }
+            if (!BuildComponents(fb, it.value(), at)) return nullptr;
             fb.ctx.where.pop_back();
             fb.ctx.where.pop_back();
         }

@@ -174,6 +174,7 @@ void World::DestroyComponentNow(Component* c) {
         Guard(c, "OnDisable", [c] { c->OnDisable(); });
     }
     if (c->awoken) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    if (!batchAwake.empty()) std::erase(batchAwake, c);  // gone before its batch woke it
     Release(c);
     auto& list = c->gameObject->components;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -205,6 +206,7 @@ void World::DestroyNow(GameObject* go) {
     for (size_t i = 0; i < go->components.size(); ++i) {
         Component* c = go->components[i].get();
         if (c->awoken && !c->dead) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+        if (!batchAwake.empty()) std::erase(batchAwake, c);  // a failed build's: never woken
         Release(c);
     }
     if (GameObject* p = go->transform.parent) {

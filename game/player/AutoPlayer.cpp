@@ -122,6 +122,20 @@ void AutoPlayer::Tick() {
         controlWasOff = true;
         return;
     }
+    // A race's first tap only starts its countdown: tap once, then wait for the start as a
+    // person does, and begin with the usual crouch once the race runs.
+    if (PlayerHooks::RaceExists() && !(PlayerHooks::raceStarted && PlayerHooks::raceStarted())) {
+        const bool counting = PlayerHooks::raceCountingDown && PlayerHooks::raceCountingDown();
+        if (holding) {
+            Release();
+        } else if (counting) {
+            phase = Phase::waitStart;
+            phaseStart = now;
+        } else if (phase == Phase::waitStart && now - phaseStart >= settings.startWait) {
+            Press();
+        }
+        return;
+    }
     // Control handed back after the finish is the final flip: crouch and jump as at the start.
     bool finalFlip = qx && qx->finalFlip;
     if (controlWasOff) {

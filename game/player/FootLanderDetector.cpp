@@ -13,7 +13,7 @@ void FootLanderDetector::FixedUpdate() {
 }
 
 void FootLanderDetector::OnCollisionEnter(const eng::Collision& c) {
-    if (!c.gameObject || c.gameObject->CompareTag("Player")) return;
+    if (!c.gameObject || c.gameObject->CompareTag(gameObject->tag)) return;  // its own body (a racer's is tagged "AI")
     ++touching;
     bCollide = true;
     eng::Vec3 point = c.contactCount() > 0 ? c.GetContact(0).point : transform().GetPosition();
@@ -21,7 +21,7 @@ void FootLanderDetector::OnCollisionEnter(const eng::Collision& c) {
 }
 
 void FootLanderDetector::OnCollisionExit(const eng::Collision& c) {
-    if (!c.gameObject || c.gameObject->CompareTag("Player")) return;
+    if (!c.gameObject || c.gameObject->CompareTag(gameObject->tag)) return;  // its own body (a racer's is tagged "AI")
     touching = std::max(0, touching - 1);
     bCollide = touching > 0;
 }

@@ -106,6 +106,12 @@ public:
     static float SignedTurn(const eng::Vec3& from, const eng::Vec3& to);
     // The rate the assist asks for with `remaining` seconds left; false when it gives up.
     static bool SteeringRate(float theta, float remaining, float cap, bool doubleFlips, bool controlEnabled, float& omega);
+    // One frame of the assist's steering for a body with that up vector, `turned` radians turned
+    // since the assist began and `remaining` seconds to the predicted touchdown: the spin rate,
+    // or false when the assist gives up. The racer's assist steers by the same rule.
+    static bool AssistStepRate(const eng::Vec3& up, float turned, float remaining, float cap, bool doubleFlips, bool controlEnabled,
+                               float& omega);
+    static constexpr float kAssistDamper = 100;
 
     void Awake() override;
     void Start() override;

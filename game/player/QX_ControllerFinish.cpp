@@ -9,6 +9,7 @@
 #include "game/player/GameCore.h"
 #include "game/player/QX_Controller.h"
 #include "game/publisher/Halyard.h"
+#include "game/race/Car.h"
 #include "game/race/GoalLine.h"
 #include "game/ui/LevelEndHooks.h"
 #include "game/ui/LevelWinUI.h"
@@ -132,8 +133,15 @@ eng::Routine QX_Controller::FinishCR() {
 
 eng::Routine QX_Controller::DisappearAllCars() {
     co_await eng::NextFrame();
-    // Cars come with the race; until then a level has none to collect.
+    std::vector<Car*> found;
+    gameObject->GetWorld().FindObjectsOfType<Car>(found);
+    std::vector<eng::Handle<Car>> cars(found.begin(), found.end());
     co_await eng::NextFrame();
+    // One car a frame, each gone before the next: a car that went meanwhile is skipped.
+    for (auto& car : cars) {
+        co_await eng::NextFrame();
+        if (Car* c = car.Get()) c->Disappear();
+    }
 }
 
 void QX_Controller::FinishTutorial() {

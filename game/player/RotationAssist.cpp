@@ -13,7 +13,6 @@
 
 namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kAssistDamper = 100;
 // Seconds before the predicted touchdown the turn is aimed to be done: the prediction counts the
 // centre of mass down to half a metre over the floor, and the feet of a body that stretches out
 // meet the floor before that.
@@ -55,6 +54,24 @@ bool QX_Controller::SteeringRate(float theta, float remaining, float cap, bool d
     if (omega < cap) return false;
     if (controlEnabled && extraTurn > cap) omega = extraTurn;
     return true;
+}
+
+bool QX_Controller::AssistStepRate(const eng::Vec3& up, float turned, float remaining, float cap, bool doubleFlips, bool controlEnabled,
+                                   float& omega) {
+    omega = 0;
+    // The turn is aimed to be done kAssistLead before the predicted touchdown and then held:
+    // a player who stretches out early (the usual release) would otherwise leave the slow,
+    // stretched body short of the landing attitude by most of the last quarter turn.
+    // A body that has come round and just overshot the attitude is held there, braked: chasing
+    // another whole turn it cannot make would leave it spinning freely into the floor.
+    const float steer = remaining - kAssistLead;
+    const float theta = RemainingBackTurn(up);
+    const bool overshot = turned < -std::numbers::pi_v<float> && theta < -kTwoPi + kAssistOvershoot;
+    if (overshot) return true;
+    // Behind the early schedule (or inside its hold), the full time to touchdown may still
+    // finish the turn; never one more whole turn on that late a schedule.
+    if (steer > kAssistHoldWindow && SteeringRate(theta, steer, cap, doubleFlips, controlEnabled, omega)) return true;
+    return SteeringRate(theta, remaining, cap, doubleFlips, false, omega);
 }
 
 eng::ConfigurableJoint* QX_Controller::AssistJoint() const {
@@ -154,22 +171,7 @@ eng::Routine QX_Controller::AssistCR(float /*startRotSpeed*/) {
         FlipComboHandlerBase* combo = flipComboHandler.Get();
         float cap = pushPose ? pushPose->maxRotationSpeed : 0;
         float omega = 0;
-        // The turn is aimed to be done kAssistLead before the predicted touchdown and then held:
-        // a player who stretches out early (the usual release) would otherwise leave the slow,
-        // stretched body short of the landing attitude by most of the last quarter turn.
-        // A body that has come round and just overshot the attitude is held there, braked: chasing
-        // another whole turn it cannot make would leave it spinning freely into the floor.
-        float steer = remaining - kAssistLead;
-        float theta = RemainingBackTurn(up);
-        bool overshot = turned < -std::numbers::pi_v<float> && theta < -kTwoPi + kAssistOvershoot;
-        if (!overshot) {
-            bool doubles = combo && combo->doingDoubleFlips;
-            // Behind the early schedule (or inside its hold), the full time to touchdown may still
-            // finish the turn; never one more whole turn on that late a schedule.
-            bool ok = steer > kAssistHoldWindow && SteeringRate(theta, steer, cap, doubles, !bDisableControl, omega);
-            if (!ok) ok = SteeringRate(theta, remaining, cap, doubles, false, omega);
-            if (!ok) break;
-        }
+        if (!AssistStepRate(up, turned, remaining, cap, combo && combo->doingDoubleFlips, !bDisableControl, omega)) break;
         SetAssistDrive(kAssistDamper, omega);
         co_await eng::NextFrame();
     }

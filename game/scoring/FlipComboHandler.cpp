@@ -84,7 +84,8 @@ void FlipComboHandler::Awake() {
     }
     auto bodyContact = [self](const eng::Collision& c) {
         FlipComboHandler* h = self.Get();
-        if (h && c.gameObject && !c.gameObject->CompareTag("Player")) h->OnBodyTouchedGround();
+        // Its own parts touching each other are no ground (a racer's body is tagged "AI").
+        if (h && c.gameObject && !c.gameObject->CompareTag(h->gameObject->tag)) h->OnBodyTouchedGround();
     };
     for (auto& ch : hitFloorColliderHandlersList)
         if (ColliderHandler* handler = ch.Get()) {

@@ -31,6 +31,8 @@ eng::GameObject* ScreenAutoPlayer::TapTarget() {
     engine.world.FindObjectsOfType<LevelLoseUI>(loses);
     for (LevelLoseUI* lose : loses)
         if (eng::Button* retry = lose->btn.Get(); retry && !lose->clicked && retry->IsInteractable()) return retry->gameObject;
+    for (auto& target : extraTargets)
+        if (eng::GameObject* go = target ? target(engine) : nullptr) return go;
     return nullptr;
 }
 

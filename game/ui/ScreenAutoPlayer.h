@@ -5,6 +5,7 @@
 // and lets go when the tutorial asks, a moment after being asked. Taps are real pointer
 // presses at the button's centre, so a covered or locked button is not pressed.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -28,6 +29,9 @@ public:
     }
 
     static ScreenAutoPlayer& Install(eng::Engine& engine);
+    // Buttons of screens this module does not know (the race's), asked after its own: each
+    // returns the button to tap now, or none.
+    static inline std::vector<std::function<eng::GameObject*(eng::Engine&)>> extraTargets;
 
 private:
     eng::GameObject* TapTarget();

@@ -118,6 +118,41 @@ TEST_F(Scenes, TheFileAroundAPrefabInstanceNamesItsObjectsByInstanceAndInnerId) 
     EXPECT_NE(failed.error.find("pairA.nothing"), std::string::npos) << failed.error;
 }
 
+TEST_F(Scenes, APrefabInstanceDropsNamedComponentsBeforeAnyOfThemRuns) {
+    Recorder::Journal().clear();
+    const auto scene = nlohmann::json::parse(R"({"objects": [
+      {"id": "pair", "prefab": "prefabs/Pair.json", "name": "PairA", "removeComponents": ["Kid:Recorder"]},
+      {"prefab": "prefabs/Pair.json", "name": "PairB"}]})");
+    BuildResult r = BuildScene(engine, scene, "scenes/Inline.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    GameObject* a = engine.world.Find("PairA");
+    EXPECT_EQ(a->FindChild("Kid")->GetComponent<Recorder>(), nullptr);
+    EXPECT_FALSE(a->GetComponent<Everything>()->recorder) << "a reference to the dropped component reads as none";
+    EXPECT_NE(engine.world.Find("PairB")->FindChild("Kid")->GetComponent<Recorder>(), nullptr);
+    for (const std::string& line : Recorder::Journal()) EXPECT_EQ(line.find("OnDestroy"), std::string::npos) << line;
+
+    const auto added = nlohmann::json::parse(R"({"objects": [{"id": "outside", "name": "Outside"},
+      {"id": "p", "prefab": "prefabs/Pair.json", "name": "PairC", "removeComponents": ["Kid:Recorder"],
+       "addComponents": {"Kid": [{"type": "Recorder", "label": "swapped", "other": "#outside"}]}}]})");
+    BuildResult swapped = BuildScene(engine, added, "scenes/Swapped.json");
+    ASSERT_TRUE(swapped.ok) << swapped.error;
+    auto* replaced = engine.world.Find("PairC")->FindChild("Kid")->GetComponent<Recorder>();
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->label, "swapped");
+    EXPECT_EQ(replaced->other.Get(), engine.world.Find("Outside")) << "an added component reaches the file around the instance";
+    const auto noKid = nlohmann::json::parse(R"({"objects": [{"prefab": "prefabs/Pair.json", "addComponents": {"Nobody": []}}]})");
+    BuildResult noTarget = BuildScene(engine, noKid, "scenes/Bad.json");
+    EXPECT_FALSE(noTarget.ok);
+    EXPECT_NE(noTarget.error.find("Nobody"), std::string::npos) << noTarget.error;
+
+    for (const char* bad : {R"(["Kid:Nothing"])", R"(["Nobody:Recorder"])", R"("Recorder")"}) {
+        const auto j = nlohmann::json::parse(std::string(R"({"objects": [{"prefab": "prefabs/Pair.json", "removeComponents": )") + bad + "}]}");
+        BuildResult failed = BuildScene(engine, j, "scenes/Bad.json");
+        EXPECT_FALSE(failed.ok) << bad;
+        EXPECT_NE(failed.error.find("removeComponents"), std::string::npos) << failed.error;
+    }
+}
+
 TEST_F(Scenes, ReflectionRoundTripsEveryFieldKindThroughJson) {
     GameObject* go = engine.world.CreateObject("all");
     auto* e = go->AddComponent<Everything>();
