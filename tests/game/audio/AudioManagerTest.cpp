@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <vector>
@@ -197,14 +201,22 @@ TEST_F(AudioPrefab, TheShippedManagerHasItsTemplateAndOutlivesASceneLoad) {
     ASSERT_NE(am, nullptr);
     ASSERT_TRUE(am->audioSourceTemplate);
     EXPECT_FALSE(am->audioSourceTemplate->playOnAwake);
-    const eng::SceneInfo* scene = engine->scenes.Find("Race");
-    ASSERT_NE(scene, nullptr);
+    // A scene of one plain object, in a folder in front of the shipped assets: the load, not
+    // what the scene holds, is what the manager must outlive.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("somersault-audio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "Plain.json") << R"({"objects": [{"name": "Plain"}]})";
+    engine->assets.SetFallback(engine->assets.Root());
+    engine->assets.SetRoot(dir.string());
+    const eng::SceneInfo scene{"Plain", "scenes/Plain.json", -1};
     engine->Frame(1.0 / 60.0);
-    ASSERT_TRUE(engine->scenes.LoadSceneNow(*scene));
+    std::string error;
+    ASSERT_TRUE(engine->scenes.LoadSceneNow(scene, &error)) << error;
     engine->Frame(1.0 / 60.0);
     EXPECT_EQ(AudioManager::Instance(), am);
     EXPECT_EQ(am->audioPool->FreeCount(), AudioManager::kPreHeatSources);
     EXPECT_TRUE(am->PlaySound(kCoin)->IsPlaying());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
