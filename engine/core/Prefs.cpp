@@ -1,6 +1,8 @@
 #include "engine/core/Prefs.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -54,11 +56,21 @@ bool Prefs::ReadFile(const std::string& file, std::string* error) {
         return false;
     }
     while (sqlite3_step(st) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        // A damaged or edited file may hold rows the game never writes: no key, or a float no
+        // float holds. They are skipped with a warning; every other value still loads.
+        const unsigned char* rawKey = sqlite3_column_text(st, 0);
+        if (!rawKey) {
+            Log::Warning(file + ": a saved setting without a key, ignored");
+            continue;
+        }
+        std::string key = reinterpret_cast<const char*>(rawKey);
         int kind = sqlite3_column_int(st, 1);
         if (kind == 0) values[key] = sqlite3_column_int(st, 2);
-        else if (kind == 1) values[key] = static_cast<float>(sqlite3_column_double(st, 3));
-        else {
+        else if (kind == 1) {
+            double d = sqlite3_column_double(st, 3);
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) values[key] = static_cast<float>(d);
+            else Log::Warning(file + ": saved setting '" + key + "' is outside the float range, ignored");
+        } else {
             const unsigned char* t = sqlite3_column_text(st, 4);
             values[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
         }

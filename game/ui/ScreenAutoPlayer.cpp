@@ -17,6 +17,8 @@ eng::GameObject* ScreenAutoPlayer::TapTarget() {
         eng::Button* collect = win->collectCoinsButton.Get();
         if (panel && panel->ActiveInHierarchy() && collect && collect->IsInteractable()) return collect->gameObject;
     }
+    // Refilled on every poll: the windows of an earlier scene are gone.
+    loses.clear();
     engine.world.FindObjectsOfType<LevelLoseUI>(loses);
     for (LevelLoseUI* lose : loses)
         if (eng::Button* retry = lose->btn.Get(); retry && !lose->clicked && retry->IsInteractable()) return retry->gameObject;

@@ -18,14 +18,16 @@ public:
     double pollSeconds = 0.25;
 
     void Update() override;
-    void SceneUnloading() override { seenSince = -1; }
+    void SceneUnloading() override {
+        seenSince = -1;
+        loses.clear();
+    }
 
     static ScreenAutoPlayer& Install(eng::Engine& engine);
 
 private:
     eng::GameObject* TapTarget();
     eng::Engine& engine;
-    std::vector<LevelWinUI*> wins;
     std::vector<LevelLoseUI*> loses;
     double nextPoll = 0;
     double seenSince = -1;
