@@ -30,14 +30,16 @@ inline void WriteFile(const std::filesystem::path& file, const uint8_t* data, si
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+// Never destroyed: it lives to the process's exit, past the thread-local engine list it would
+// have to leave on destruction.
 inline eng::Engine& GameEngine() {
-    static std::unique_ptr<eng::Engine> engine = [] {
+    static eng::Engine* engine = [] {
         eng::Log::SetQuiet(true);
         somersault::RegisterAllTypes();
         eng::EngineConfig cfg;
         cfg.assetDir = ScratchDir("assets").string();
         cfg.assetFallbackDir = SOMERSAULT_ASSET_DIR;
-        auto e = std::make_unique<eng::Engine>(cfg);
+        auto* e = new eng::Engine(cfg);
         somersault::InstallSystems(*e);
         return e;
     }();
