@@ -27,7 +27,7 @@ TEST(Runner, BadInputExitsWithTwoAndOneLineAndWritesNothing) {
                           Case{"--script " + malformed, "malformed"}, Case{"--scene Nowhere", "Nowhere"},
                           Case{"--scene Malformed", "scenes/Malformed.json"}, Case{"--scene Missing", "scenes/Missing.json"},
                           Case{"--screenshot x.png", "--at"}, Case{"--script " + farAway, "press"},
-                          Case{"--script " + huge, huge}}) {
+                          Case{"--script " + huge, huge}, Case{"--scene HugeNumber", "scenes/HugeNumber.json: malformed JSON"}}) {
         RunResult r = RunGame("--headless --seconds 1 --data-dir " + data + " " + kAssets + " " + c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << " -> " << r.err;
@@ -58,6 +58,20 @@ TEST(Runner, TracesTheSceneLoadAndDumpsSavedSettings) {
     EXPECT_TRUE(nlohmann::json::parse(dump.out).is_object()) << dump.out;
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(trace);
+}
+
+// A first scene that parses but holds a value its field cannot take is bad input too.
+TEST(Runner, AFirstSceneWithAnOutOfRangeValueExitsWithTwoNamingFileAndField) {
+    struct Case {
+        std::string scene, mentions;
+    };
+    for (const Case& c : {Case{"FarAway", "scenes/FarAway.json: Far.position"}, Case{"NoRotation", "scenes/NoRotation.json: Spun.rotation"}}) {
+        std::string data = TempDir("range");
+        RunResult r = RunGame("--headless --seconds 1 --data-dir " + data + " " + kAssets + " --scene " + c.scene);
+        EXPECT_EQ(r.code, 2) << c.scene;
+        EXPECT_EQ(r.err.find("somersault: " + c.mentions), 0u) << r.err;
+        std::filesystem::remove_all(data);
+    }
 }
 
 // The boot scene loads, then the first level fails to build: the run stops at once with exit 1,
