@@ -23,6 +23,12 @@
 
 namespace somersault {
 
+std::string PrefsAsJsonText(const eng::Prefs& prefs) {
+    // Saved text is not always UTF-8 (an edited or damaged file): such bytes show as U+FFFD
+    // rather than ending the dump with an exception.
+    return prefs.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 namespace {
 
 int BadInput(const std::string& problem) {
@@ -34,8 +40,7 @@ int DumpPrefs(const std::string& dataDir) {
     eng::Prefs prefs;
     std::string err;
     if (!prefs.OpenReadOnly(dataDir, &err)) return BadInput(err);
-    // Saved text may be any bytes; the dump shows invalid UTF-8 replaced rather than failing.
-    std::cout << prefs.ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    std::cout << PrefsAsJsonText(prefs) << std::endl;
     return 0;
 }
 
@@ -82,6 +87,40 @@ void AttachOverlays(eng::Engine& engine, eng::WindowHost& host) {
         label.fontPx = size.y * 0.08f;
         label.colour = {1, 1, 1, 1};
     });
+    // A level that failed to load leaves no game to show: say so over whatever is left.
+    builder->extraBuilders.push_back([&engine, builder](eng::render::FrameDesc& f) {
+        const std::string& failure = engine.scenes.LoadFailure();
+        if (failure.empty()) return;
+        float k = builder->windowPixelsPerScreenPixel;
+        glm::vec2 size(engine.app.screenWidth * k, engine.app.screenHeight * k);
+        eng::render::UiDraw& panel = builder->AddUi(f);
+        panel.kind = eng::render::UiKind::Rect;
+        panel.centre = size * 0.5f;
+        panel.size = size;
+        panel.colour = {0.25f, 0.05f, 0.05f, 1};
+        eng::render::UiDraw& title = builder->AddUi(f);
+        title.kind = eng::render::UiKind::Text;
+        title.text = "The level could not be loaded";
+        title.centre = {size.x * 0.5f, size.y * 0.55f};
+        title.size = {size.x * 0.9f, size.y * 0.1f};
+        title.fontPx = size.y * 0.03f;
+        title.colour = {1, 1, 1, 1};
+        eng::render::UiDraw& detail = builder->AddUi(f);
+        detail.kind = eng::render::UiKind::Text;
+        detail.text = failure;
+        detail.centre = {size.x * 0.5f, size.y * 0.45f};
+        detail.size = {size.x * 0.9f, size.y * 0.2f};
+        detail.fontPx = size.y * 0.015f;
+        detail.colour = {1, 0.85f, 0.85f, 1};
+    });
+}
+
+// A failed level load ends a run with an error: exit code 1 and the reason on standard error.
+int LoadFailureCode(const eng::Engine& engine) {
+    const std::string& failure = engine.scenes.LoadFailure();
+    if (failure.empty()) return 0;
+    std::fprintf(stderr, "somersault: %s\n", failure.c_str());
+    return 1;
 }
 
 bool HasDisplay() {
@@ -105,6 +144,7 @@ int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void(
     while (engine.time.unscaledTime < end && !engine.app.quitRequested) {
         beforeFrame();
         engine.Frame(frame);
+        if (int code = LoadFailureCode(engine)) return code;
         if (!shotDone && engine.time.unscaledTime + frame * 0.5 >= *o.screenshotAt) {
             shotDone = true;
             eng::WindowHost shot;
@@ -150,6 +190,7 @@ int RunWindowed(eng::Engine& engine, eng::WindowHost& window, const Options& o, 
         int fps = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
     }
+    if (int code = LoadFailureCode(engine)) return code;
     return ScreenshotMissed(o, shotDone);
 }
 

@@ -1,5 +1,6 @@
 #include "app/somersault/ScriptPlayer.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +38,9 @@ std::string ScriptPlayer::Parse(const nlohmann::json& j, const std::string& file
                 if (!v.is_number() || v.get<double>() < 0) return where + "\"delay\" must be a number of seconds";
                 step.delay = v.get<double>();
             } else if (k == "press" || k == "release") {
-                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                // A coordinate past the float range would turn the pointer's position infinite.
+                auto coordinate = [](const nlohmann::json& c) { return c.is_number() && std::fabs(c.get<double>()) <= 1e9; };
+                if (!v.is_array() || v.size() != 2 || !coordinate(v[0]) || !coordinate(v[1]))
                     return where + "\"" + k + "\" must be a screen position [x, y]";
                 step.kind = k == "press" ? ScriptStep::Kind::Press : ScriptStep::Kind::Release;
                 step.position = {v[0].get<float>(), v[1].get<float>()};

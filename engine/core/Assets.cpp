@@ -37,12 +37,18 @@ const nlohmann::json* Assets::LoadJson(const std::string& relative, std::string*
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's message carries the line and column of the fault.
+    } catch (const nlohmann::json::exception& e) {
+        // The parser's message carries the line and column of the fault; a number too large
+        // for a double ("1e400") comes as a range error rather than a parse error.
         if (error) *error = relative + ": malformed JSON: " + e.what();
         return nullptr;
     }
     return &(jsonCache[relative] = std::move(j));
+}
+
+void Assets::Forget(const std::string& relative) {
+    jsonCache.erase(relative);
+    std::erase_if(recordCache, [&](const auto& kv) { return kv.first.ends_with("|" + relative); });
 }
 
 void Assets::ClearCache() {

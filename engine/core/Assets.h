@@ -33,6 +33,7 @@ public:
     std::shared_ptr<const T> LoadRecord(const std::string& relative, std::string* error);
 
     void ClearCache();
+    void Forget(const std::string& relative);  // one file changed on disk: read it again
 
 private:
     std::string root;

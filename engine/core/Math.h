@@ -2,6 +2,8 @@
 // everywhere: degrees, applied Z then X then Y (rotation = Ry * Rx * Rz), +Y up, +Z forward,
 // +X right. Euler angles read back in [0, 360).
 #pragma once
+#include <climits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -34,6 +36,12 @@ float MoveTowards(float current, float target, float maxDelta);
 float Clamp01(float v);
 float InverseLerp(float a, float b, float v);
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& normal);
+
+// a + b held to the int range: saved counters may hold any value, and one more must not wrap.
+constexpr int SaturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
 
 inline const Vec3 kForward{0, 0, 1};
 inline const Vec3 kUp{0, 1, 0};

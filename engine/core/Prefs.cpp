@@ -322,7 +322,7 @@ bool Prefs::WriteChanges(std::string* error) {
 
 nlohmann::json Prefs::ToJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (auto& [k, v] : values) std::visit([&](auto&& x) { out[k] = x; }, v);
+    for (auto& kv : values) std::visit([&](auto&& x) { out[kv.first] = x; }, kv.second);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/SceneIO.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -36,7 +37,11 @@ bool ApplyTransformKeys(FileBuild& fb, const nlohmann::json& j, GameObject* go) 
     }
     if (j.contains("layer")) {
         const auto& l = j["layer"];
-        int layer = l.is_string() ? Layers::NameToLayer(l.get<std::string>()) : (l.is_number_integer() ? l.get<int>() : -1);
+        int layer = -1;
+        if (l.is_string()) layer = Layers::NameToLayer(l.get<std::string>());
+        else if (l.is_number_unsigned() && l.get<uint64_t>() <= 31) layer = static_cast<int>(l.get<uint64_t>());
+        else if (l.is_number_integer() && !l.is_number_unsigned() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31)
+            layer = static_cast<int>(l.get<int64_t>());
         if (layer < 0 || layer > 31) return Fail(fb, "layer: unknown layer " + l.dump());
         go->layer = layer;
     }
@@ -207,12 +212,17 @@ bool ResolveFixups(FileBuild& fb) {
             typeName = ref.substr(colon + 1);
         } else if (size_t slash = ref.find('/'); slash != std::string::npos) {
             objId = ref.substr(0, slash);
-            index = std::atoi(ref.c_str() + slash + 1);
+            // Anything but a small component index (digits only) is no component.
+            std::string digits = ref.substr(slash + 1);
+            bool ok = !digits.empty() && digits.size() < 6 &&
+                      std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+            index = ok ? std::stoi(digits) : -2;
         }
         auto fail = [&](const std::string& what) {
             if (fb.ctx.error.empty()) fb.ctx.error = fb.ctx.file + ": " + f.where + ": " + what;
             return false;
         };
+        if (index == -2) return fail("malformed component reference '#" + ref + "'");
         auto it = fb.ids.find(objId);
         if (it == fb.ids.end()) return fail("no object with id '" + objId + "'");
         GameObject* go = it->second;

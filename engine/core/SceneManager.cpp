@@ -18,10 +18,17 @@ const SceneInfo* SceneManager::At(int index) const {
 
 int SceneManager::SceneCount() const { return static_cast<int>(engine.project.scenes.size()); }
 
+void SceneManager::LoadFailed(const std::string& scene, const std::string& error) {
+    Log::Error(error);
+    if (failure.empty()) failure = error;
+    engine.trace.Emit("scene_load_failed", {{"scene", scene}, {"error", error}});
+    sceneLoadFailed.Invoke(error);
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
     const SceneInfo* s = Find(name);
     if (!s) {
-        Log::Error("no scene named '" + std::string(name) + "' in the scene list");
+        LoadFailed(std::string(name), "no scene named '" + std::string(name) + "' in the scene list");
         return false;
     }
     pending = std::make_unique<SceneInfo>(*s);
@@ -31,7 +38,7 @@ bool SceneManager::LoadScene(std::string_view name) {
 bool SceneManager::LoadScene(int index) {
     const SceneInfo* s = At(index);
     if (!s) {
-        Log::Error("no scene with build index " + std::to_string(index));
+        LoadFailed(std::to_string(index), "no scene with build index " + std::to_string(index));
         return false;
     }
     pending = std::make_unique<SceneInfo>(*s);
@@ -43,7 +50,7 @@ std::shared_ptr<AsyncOperation> SceneManager::StartAsync(const SceneInfo* s, con
     if (!s) {
         op->failed = op->isDone = true;
         op->error = "no scene " + asked + " in the scene list";
-        Log::Error(op->error);
+        LoadFailed(asked, op->error);
         return op;
     }
     op->scene = *s;
@@ -67,7 +74,7 @@ void SceneManager::Update() {
         if (!engine.assets.LoadJson(async->scene.file, &err)) {
             async->failed = async->isDone = true;
             async->error = err;
-            Log::Error(err);
+            LoadFailed(async->scene.name, err);
             async.reset();
             return;
         }
@@ -86,6 +93,7 @@ void SceneManager::EndFrame() {
         else {
             op->failed = true;
             op->error = err;
+            LoadFailed(op->scene.name, err);
         }
         op->isDone = true;
         return;
@@ -94,7 +102,8 @@ void SceneManager::EndFrame() {
         SceneInfo s = *pending;
         pending.reset();
         async.reset();
-        LoadSceneNow(s);
+        std::string err;
+        if (!LoadSceneNow(s, &err)) LoadFailed(s.name, err);
     }
 }
 
@@ -102,8 +111,8 @@ bool SceneManager::LoadSceneNow(const SceneInfo& scene, std::string* error) {
     std::string err;
     const nlohmann::json* j = engine.assets.LoadJson(scene.file, &err);
     if (!j) {
-        Log::Error(err);
-        if (error) *error = err;
+        if (!error) Log::Error(err);
+        else *error = err;
         return false;
     }
     if (!active.name.empty()) sceneUnloading.Invoke(active);
@@ -111,8 +120,8 @@ bool SceneManager::LoadSceneNow(const SceneInfo& scene, std::string* error) {
     active = scene;
     BuildResult r = BuildScene(engine, *j, scene.file);
     if (!r.ok) {
-        Log::Error(r.error);
-        if (error) *error = r.error;
+        if (!error) Log::Error(r.error);
+        else *error = r.error;
         return false;
     }
     engine.trace.Emit("scene_loaded", {{"scene", scene.name}, {"buildIndex", scene.buildIndex}});

@@ -50,16 +50,24 @@ public:
     Event<const SceneInfo&> sceneLoaded;
     Event<const SceneInfo&> sceneUnloading;
 
+    // A load asked for during play that failed (an unknown scene, a missing or bad file): it is
+    // logged, traced as scene_load_failed and kept here, so the application can stop with an
+    // error instead of showing whatever was left. Empty while every load has succeeded.
+    const std::string& LoadFailure() const { return failure; }
+    Event<const std::string&> sceneLoadFailed;
+
     void Update();    // frame start: advances asynchronous loads
     void EndFrame();  // frame end: carries out the load that is due
 
 private:
     std::shared_ptr<AsyncOperation> StartAsync(const SceneInfo* s, const std::string& asked);
+    void LoadFailed(const std::string& scene, const std::string& error);
 
     Engine& engine;
     SceneInfo active;
     std::unique_ptr<SceneInfo> pending;
     std::shared_ptr<AsyncOperation> async;
+    std::string failure;
 };
 
 }  // namespace eng

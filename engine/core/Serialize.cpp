@@ -1,6 +1,10 @@
 #include "engine/core/Serialize.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Engine.h"
 
@@ -45,8 +49,13 @@ namespace detail {
 bool LoadFloats(float* out, int n, const nlohmann::json& j, LoadContext& c) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) return c.Fail("expected a list of " + std::to_string(n) + " numbers");
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) return c.Fail("expected a list of " + std::to_string(n) + " numbers");
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        const nlohmann::json& e = j[static_cast<size_t>(i)];
+        if (!e.is_number()) return c.Fail("expected a list of " + std::to_string(n) + " numbers");
+        double d = e.get<double>();
+        // Past the float range a coordinate would be infinite, and everything it touches NaN.
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return c.Fail("number out of range at [" + std::to_string(i) + "]: " + e.dump());
+        out[i] = static_cast<float>(d);
     }
     return true;
 }
@@ -85,14 +94,20 @@ bool Serializer<Quat>::Load(Quat& q, const nlohmann::json& j, LoadContext& c) {
     float v[4];
     if (!j.is_array() || j.size() != 4) return c.Fail("expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
     if (!detail::LoadFloats(v, 4, j, c)) return false;
-    q = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
+    // Normalised in double: a tiny or huge quaternion still names its rotation, a zero one none.
+    double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2] + double(v[3]) * v[3]);
+    if (!(len > 0) || !std::isfinite(len)) return c.Fail("a quaternion of length 0 is no rotation");
+    q = Quat(static_cast<float>(v[3] / len), static_cast<float>(v[0] / len), static_cast<float>(v[1] / len), static_cast<float>(v[2] / len));
     return true;
 }
 
 bool Serializer<Color>::Load(Color& v, const nlohmann::json& j, LoadContext& c) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+        // strtoul alone would also take a sign or spaces after the '#'.
+        bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                   std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; });
+        if (hex) {
             char* end = nullptr;
             unsigned long x = std::strtoul(s.c_str() + 1, &end, 16);
             if (*end == '\0') {
@@ -117,6 +132,10 @@ bool Serializer<Color>::Load(Color& v, const nlohmann::json& j, LoadContext& c) 
 }
 
 bool Serializer<mpz_class>::Load(mpz_class& v, const nlohmann::json& j, LoadContext& c) {
+    if (j.is_number_unsigned()) {
+        v = mpz_class(std::to_string(j.get<uint64_t>()));
+        return true;
+    }
     if (j.is_number_integer()) {
         v = mpz_class(std::to_string(j.get<int64_t>()));
         return true;

@@ -3,9 +3,12 @@
 // "#id" names an object of the same file (or of the copy being made) and "#id:Type" or "#id/3"
 // one of its components; "@index:generation" names a live object outside the copy; null is none.
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -78,7 +81,12 @@ struct Serializer<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void Save(const T& v, nlohmann::json& o, SaveContext&) { o = v; }
     static bool Load(T& v, const nlohmann::json& j, LoadContext& c) {
         if (!j.is_number_integer()) return c.Fail("expected an integer");
-        v = j.get<T>();
+        // A value the field cannot hold is refused rather than wrapped into some other number.
+        using L = std::numeric_limits<T>;
+        bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(L::max())
+                                           : std::in_range<T>(j.get<int64_t>());
+        if (!fits) return c.Fail("expected an integer from " + std::to_string(L::min()) + " to " + std::to_string(L::max()) + ", got " + j.dump());
+        v = j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>()) : static_cast<T>(j.get<int64_t>());
         return true;
     }
 };
@@ -90,7 +98,10 @@ struct Serializer<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Save(const T& v, nlohmann::json& o, SaveContext&) { o = v; }
     static bool Load(T& v, const nlohmann::json& j, LoadContext& c) {
         if (!j.is_number()) return c.Fail("expected a number");
-        v = j.get<T>();
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return c.Fail("number out of range: " + j.dump());
+        v = static_cast<T>(d);
         return true;
     }
 };
@@ -120,9 +131,27 @@ struct Serializer<T, std::enable_if_t<std::is_enum_v<T>>> {
         o = static_cast<int>(v);
     }
     static bool Load(T& v, const nlohmann::json& j, LoadContext& c) {
+        // A number is one of the declared values or, for a set of flags (values that are single
+        // bits or unions of them), any union of its bits; anything else is refused.
         if (j.is_number_integer()) {
-            v = static_cast<T>(j.get<int>());
-            return true;
+            int bits = 0, singles = 0;
+            for (auto& [n, val] : EnumNames<T>::Get())
+                if (val > 0 && (val & (val - 1)) == 0) {
+                    bits |= val;
+                    ++singles;
+                }
+            bool flagSet = singles >= 2;
+            bool declared = false;
+            for (auto& [n, val] : EnumNames<T>::Get()) {
+                flagSet = flagSet && val >= 0 && (val & ~bits) == 0;
+                declared = declared || (j.is_number_unsigned() ? std::cmp_equal(j.get<uint64_t>(), val) : j.get<int64_t>() == val);
+            }
+            bool flags = flagSet && j.is_number_unsigned() && j.get<uint64_t>() <= static_cast<uint64_t>(bits) &&
+                         (static_cast<int>(j.get<uint64_t>()) & ~bits) == 0;
+            if (declared || flags) {
+                v = static_cast<T>(j.is_number_unsigned() ? static_cast<int>(j.get<uint64_t>()) : static_cast<int>(j.get<int64_t>()));
+                return true;
+            }
         }
         if (j.is_string())
             for (auto& [n, val] : EnumNames<T>::Get())

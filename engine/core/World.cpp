@@ -73,7 +73,7 @@ Component* World::AddComponent(GameObject* go, std::unique_ptr<Component> c) {
     Allocate(raw);
     components.push_back(raw);
     go->components.push_back(std::move(c));
-    if (batchDepth > 0) batchAwake.push_back(raw);
+    if (batchDepth > 0) batchAwake.push_back(raw->id);
     else Wake(raw);
     return raw;
 }
@@ -82,10 +82,12 @@ void World::BeginBatch() { ++batchDepth; }
 
 void World::EndBatch() {
     if (--batchDepth > 0) return;
-    std::vector<Component*> wake;
+    // By id, not pointer: a build that failed, or an Awake that destroys, frees components
+    // of this list before their turn comes.
+    std::vector<ObjectId> wake;
     wake.swap(batchAwake);
-    for (Component* c : wake)
-        if (!c->dead && !c->destroyRequested) Wake(c);
+    for (ObjectId id : wake)
+        if (auto* c = static_cast<Component*>(Resolve(id)); c && !c->destroyRequested) Wake(c);
 }
 
 void World::Wake(Component* c) {

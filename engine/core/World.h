@@ -133,7 +133,7 @@ private:
     std::vector<PendingDestroy> destroyScratch;
     std::vector<RoutineEntry> routines;
     std::vector<InvokeEntry> invokes;
-    std::vector<Component*> batchAwake;
+    std::vector<ObjectId> batchAwake;  // components built in the open batch
     std::vector<std::unique_ptr<GameObject>> graveyard;
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     RoutineId nextRoutineId = 1;

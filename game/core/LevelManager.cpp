@@ -23,9 +23,25 @@ LevelManager* LevelManager::instance() {
     return GameStatics::Get<LevelManagerState>().instance.Get();
 }
 
+namespace {
+// Held to ±kMaxLevelCounter: the index may still lie outside `levels` (the wrap rule brings it
+// back) and the fake counter may be negative, as jumping to level 0 or below sets it.
+int SavedCounter(eng::Prefs& prefs, const char* key) {
+    const int limit = LevelManager::kMaxLevelCounter;
+    int saved = prefs.GetInt(key);
+    int held = std::clamp(saved, -limit, limit);
+    if (held != saved) {
+        eng::Log::Warning("saved " + std::string(key) + " " + std::to_string(saved) + " is outside -" + std::to_string(limit) + ".." +
+                          std::to_string(limit) + ", using " + std::to_string(held));
+        prefs.SetInt(key, held);
+    }
+    return held;
+}
+}  // namespace
+
 void LevelManager::ReadCounters() {
-    currentLevelCounterID = Engine().prefs.GetInt(kCurrentKey);
-    fakeLevelCounter = Engine().prefs.GetInt(kFakeKey);
+    currentLevelCounterID = SavedCounter(Engine().prefs, kCurrentKey);
+    fakeLevelCounter = SavedCounter(Engine().prefs, kFakeKey);
 }
 
 void LevelManager::SaveCounters() {
@@ -125,8 +141,9 @@ void LevelManager::LevelCompleted() {
         onTutorialLevel = false;
         return;
     }
-    currentLevelCounterID += 1;
-    fakeLevelCounter += 1;
+    // The last level counted holds: there is no level past kMaxLevelCounter to count.
+    currentLevelCounterID = std::min(eng::SaturatingAdd(currentLevelCounterID, 1), kMaxLevelCounter);
+    fakeLevelCounter = std::min(eng::SaturatingAdd(fakeLevelCounter, 1), kMaxLevelCounter);
     SaveCounters();
     EditorLevelRegistry::Get().currentLevel = fakeLevelCounter;
     ResetLevelState();
@@ -146,8 +163,8 @@ void LevelManager::LoadNextLevel() {
 }
 
 void LevelManager::LoadPreviousLevel() {
-    currentLevelCounterID -= 1;
-    fakeLevelCounter -= 1;
+    currentLevelCounterID = std::max(eng::SaturatingAdd(currentLevelCounterID, -1), -kMaxLevelCounter);
+    fakeLevelCounter = std::max(eng::SaturatingAdd(fakeLevelCounter, -1), -kMaxLevelCounter);
     // Going back from the first level holds both counters at 0: a fake counter of -1 would
     // satisfy the race cadence and send the player to the race.
     if (fakeLevelCounter < 0) fakeLevelCounter = 0;
@@ -161,6 +178,7 @@ void LevelManager::LoadPreviousLevel() {
 }
 
 void LevelManager::LoadLevelAtIdx(int idx) {
+    idx = std::clamp(idx, -kMaxLevelCounter + 1, kMaxLevelCounter + 1);
     currentLevelCounterID = idx - 1;
     fakeLevelCounter = idx - 1;
     SaveCounters();
@@ -183,6 +201,7 @@ void LevelManager::ShowTutorial() {
 }
 
 void LevelManager::LevelChanged(int value) {
+    value = std::clamp(value, -kMaxLevelCounter + 2, kMaxLevelCounter + 1);
     currentLevelCounterID = value - 1;
     fakeLevelCounter = value - 2;
     SaveCounters();

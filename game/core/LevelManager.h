@@ -49,6 +49,11 @@ public:
     static inline std::function<void()> clearReachedEnd;
     static inline std::function<void()> zeroEarnedCoins;
 
+    // The most levels a player can have completed. A saved counter past it (a damaged or
+    // edited save) is held here: rewards grow as 1.1 to the power of the counter, and beyond
+    // this the coin maths would run for minutes and the balance outgrow any screen.
+    static constexpr int kMaxLevelCounter = 99999;
+
     static constexpr const char* kCurrentKey = "CurrentLevelCounterID";
     static constexpr const char* kFakeKey = "FakeCurrentLevelCounterID";
 

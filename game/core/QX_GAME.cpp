@@ -150,7 +150,7 @@ void QX_GAME::ShowRaceOverScreen(bool PlayerWon) {
 void QX_GAME::AddScore(int scoreAmount) {
     DataManager* data = DataManager::instance();
     if (!data) return;
-    data->currentScore += scoreAmount;
+    data->currentScore = eng::SaturatingAdd(data->currentScore, scoreAmount);
     if (data->currentScore > data->highScore) data->highScore = data->currentScore;
     UpdateCurrentScoreText(0.4f);
     UpdateHighScoreText();

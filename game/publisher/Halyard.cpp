@@ -109,7 +109,7 @@ void Halyard::ShowInterstitial(std::function<void()> callback, bool ignoreCondit
     }
     s.interstitialThisRun = true;
     s.lastInterstitialAt = now;
-    s.engine.prefs.SetInt(PublisherServices::kInterstitialKey, s.engine.prefs.GetInt(PublisherServices::kInterstitialKey) + 1);
+    s.engine.prefs.SetInt(PublisherServices::kInterstitialKey, eng::SaturatingAdd(s.engine.prefs.GetInt(PublisherServices::kInterstitialKey), 1));
     PublisherServices::RunningAd ad;
     ad.kind = "interstitial";
     ad.placement = placement;
@@ -144,7 +144,7 @@ void Halyard::SubscribeOnAdImpression(std::function<void(const AdImpression&)> c
 void Halyard::OnGameFinished(bool won, int score, const std::string& level, const std::optional<std::string>& mode,
                              const std::optional<nlohmann::ordered_json>& extra) {
     PublisherServices& s = S();
-    s.engine.prefs.SetInt(PublisherServices::kGameKey, s.engine.prefs.GetInt(PublisherServices::kGameKey) + 1);
+    s.engine.prefs.SetInt(PublisherServices::kGameKey, eng::SaturatingAdd(s.engine.prefs.GetInt(PublisherServices::kGameKey), 1));
     int levelNumber = 0;
     try {
         levelNumber = std::stoi(level);

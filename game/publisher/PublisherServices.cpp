@@ -8,7 +8,7 @@
 PublisherServices::PublisherServices(eng::Engine& e) : engine(e) {
     config = PublisherConfig::Load(engine, overrides);
     createdAt = Now();
-    engine.prefs.SetInt(kLaunchKey, engine.prefs.GetInt(kLaunchKey) + 1);
+    engine.prefs.SetInt(kLaunchKey, eng::SaturatingAdd(engine.prefs.GetInt(kLaunchKey), 1));
 }
 
 PublisherServices& PublisherServices::Of(eng::Engine& e) {

@@ -126,8 +126,9 @@ CoinStruct CoinValueGenerator::GenerateCoinAmount(const CoinAmount& currentValue
 CoinStruct CoinValueGenerator::GenerateCoinAmount(const CoinAmount& currentValue, int levelCounter)
 {
     // A negative counter only comes from broken data; the power of a negative exponent has no
-    // integer value, so such a level pays like the first one.
-    const int level = std::max(levelCounter, 0);
+    // integer value, so such a level pays like the first one. Past the last countable level
+    // the reward stops growing (a counter of two billion would take minutes to raise 1.1 to).
+    const int level = std::clamp(levelCounter, 0, LevelManager::kMaxLevelCounter);
     const CoinAmount& factor = LevelFactor(level);
     CoinAmount amount = sgn(currentValue) != 0 ? CoinAmount(factor * currentValue) : factor;
 

@@ -48,6 +48,7 @@ void FinalTarget::SetupReward() {
     int level = 0;
     if (CoinValueGenerator::levelCounterSource) level = CoinValueGenerator::levelCounterSource();
     else if (LevelManager* flow = LevelManager::instance()) level = flow->fakeLevelCounter;
+    level = std::clamp(level, -LevelManager::kMaxLevelCounter, LevelManager::kMaxLevelCounter);
     const CoinStruct c = CoinValueGenerator::GenerateCoinAmount(CoinAmount(2 * level + 2) * rewardMultiplier, level);
     reward = c.coinAmount;
     truncatedRewardAmount = c.coinText;

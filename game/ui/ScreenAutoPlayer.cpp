@@ -28,6 +28,8 @@ eng::GameObject* ScreenAutoPlayer::TapTarget() {
         if (eng::GameObject* male = Usable(gender->maleButton.Get())) return male;
     if (SettingsView* settings = engine.world.FindObjectOfType<SettingsView>(); settings && settings->Shown())
         if (eng::GameObject* back = Usable(settings->backButton.Get())) return back;
+    // Refilled on every poll: the windows of an earlier scene are gone.
+    loses.clear();
     engine.world.FindObjectsOfType<LevelLoseUI>(loses);
     for (LevelLoseUI* lose : loses)
         if (eng::Button* retry = lose->btn.Get(); retry && !lose->clicked && retry->IsInteractable()) return retry->gameObject;

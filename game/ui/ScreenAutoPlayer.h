@@ -26,6 +26,7 @@ public:
     void SceneUnloading() override {
         seenSince = -1;
         askedSince = -1;
+        loses.clear();
     }
 
     static ScreenAutoPlayer& Install(eng::Engine& engine);
@@ -37,7 +38,6 @@ private:
     eng::GameObject* TapTarget();
     void FollowTutorial(double now);
     eng::Engine& engine;
-    std::vector<LevelWinUI*> wins;
     std::vector<LevelLoseUI*> loses;
     double nextPoll = 0;
     double seenSince = -1;

@@ -15,6 +15,10 @@ TEST(Runner, BadInputExitsWithTwoAndOneLineAndWritesNothing) {
     std::ofstream(script) << R"([{"at": 1, "prss": [1, 2]}])";
     std::string malformed = TempDir("malformed.json");
     std::ofstream(malformed) << "[{";
+    std::string farAway = TempDir("far.json");
+    std::ofstream(farAway) << R"([{"at": 1, "press": [1e300, 700]}])";
+    std::string huge = TempDir("huge.json");
+    std::ofstream(huge) << R"([{"at": 1e400, "press": [1, 2]}])";
     struct Case {
         std::string args, mentions;
     };
@@ -22,7 +26,8 @@ TEST(Runner, BadInputExitsWithTwoAndOneLineAndWritesNothing) {
                           Case{"--script /nonexistent/s.json", "/nonexistent/s.json"}, Case{"--script " + script, "prss"},
                           Case{"--script " + malformed, "malformed"}, Case{"--scene Nowhere", "Nowhere"},
                           Case{"--scene Malformed", "scenes/Malformed.json"}, Case{"--scene Missing", "scenes/Missing.json"},
-                          Case{"--screenshot x.png", "--at"}}) {
+                          Case{"--screenshot x.png", "--at"}, Case{"--script " + farAway, "press"},
+                          Case{"--script " + huge, huge}, Case{"--scene HugeNumber", "scenes/HugeNumber.json: malformed JSON"}}) {
         RunResult r = RunGame("--headless --seconds 1 --data-dir " + data + " " + kAssets + " " + c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << " -> " << r.err;
@@ -32,6 +37,8 @@ TEST(Runner, BadInputExitsWithTwoAndOneLineAndWritesNothing) {
     }
     std::filesystem::remove_all(script);
     std::filesystem::remove_all(malformed);
+    std::filesystem::remove_all(farAway);
+    std::filesystem::remove_all(huge);
 }
 
 TEST(Runner, TracesTheSceneLoadAndDumpsSavedSettings) {
@@ -49,6 +56,39 @@ TEST(Runner, TracesTheSceneLoadAndDumpsSavedSettings) {
     RunResult dump = RunGame("--dump-prefs --data-dir " + data);
     EXPECT_EQ(dump.code, 0);
     EXPECT_TRUE(nlohmann::json::parse(dump.out).is_object()) << dump.out;
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(trace);
+}
+
+// A first scene that parses but holds a value its field cannot take is bad input too.
+TEST(Runner, AFirstSceneWithAnOutOfRangeValueExitsWithTwoNamingFileAndField) {
+    struct Case {
+        std::string scene, mentions;
+    };
+    for (const Case& c : {Case{"FarAway", "scenes/FarAway.json: Far.position"}, Case{"NoRotation", "scenes/NoRotation.json: Spun.rotation"}}) {
+        std::string data = TempDir("range");
+        RunResult r = RunGame("--headless --seconds 1 --data-dir " + data + " " + kAssets + " --scene " + c.scene);
+        EXPECT_EQ(r.code, 2) << c.scene;
+        EXPECT_EQ(r.err.find("somersault: " + c.mentions), 0u) << r.err;
+        std::filesystem::remove_all(data);
+    }
+}
+
+// The boot scene loads, then the first level fails to build: the run stops at once with exit 1,
+// the file and the problem on standard error and in the trace, instead of idling at "0%".
+TEST(Runner, ALevelThatFailsToLoadDuringPlayEndsTheRunWithAnError) {
+    std::string data = TempDir("broken-level");
+    std::string trace = TempDir("broken-level-trace.jsonl");
+    RunResult r = RunGame("--headless --seconds 20 --data-dir " + data + " --assets " + TEST_APP_ASSETS + "-broken-level --trace " + trace);
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("somersault: scenes/Level1.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("used twice"), std::string::npos) << r.err;
+    std::string lines = ReadFile(trace);
+    std::string last = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
+    auto j = nlohmann::json::parse(last);
+    EXPECT_EQ(j["event"], "scene_load_failed") << last;
+    EXPECT_EQ(j["scene"], "Level1");
+    EXPECT_LT(j["t"].get<double>(), 10.0) << "stopped when the load failed, not at the end of the run";
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(trace);
 }

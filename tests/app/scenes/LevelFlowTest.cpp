@@ -156,4 +156,42 @@ TEST_F(LevelFlow, ASavedIndexBeyondTheListIsWrappedAtStartUp) {
     EXPECT_EQ(engine->prefs.GetInt(LevelManager::kCurrentKey), 4);
 }
 
+// A save may hold any int. The counters are held to ±kMaxLevelCounter (the index then wraps as
+// usual), the held values are saved, and no step of the flow overflows or leaves that range.
+TEST_F(LevelFlow, SavedCountersOutsideThePlayableRangeAreHeldWithAWarning) {
+    struct Case {
+        int current, fake;
+        int heldFake;
+        const char* scene;
+    };
+    for (Case c : {Case{2147483647, 2147483647, LevelManager::kMaxLevelCounter, "Level5"},
+                   Case{-2147483647 - 1, -2147483647 - 1, -LevelManager::kMaxLevelCounter, "Level1"},
+                   Case{1000000, 1000000, LevelManager::kMaxLevelCounter, "Level5"}}) {
+        SCOPED_TRACE(c.current);
+        eng::LogCapture log;
+        LevelManager* lm = Start(c.current, c.fake, false);
+        EXPECT_TRUE(log.Contains("FakeCurrentLevelCounterID")) << "a warning names the saved key";
+        EXPECT_EQ(lm->fakeLevelCounter, c.heldFake);
+        EXPECT_EQ(engine->prefs.GetInt(LevelManager::kFakeKey), c.heldFake);
+        auto op = lm->LoadLastLevelAsync();
+        kit::RunFrames(*engine, 3);
+        EXPECT_TRUE(op->isDone);
+        EXPECT_EQ(Active(), c.scene);
+        Next(lm);
+        EXPECT_LE(lm->fakeLevelCounter, LevelManager::kMaxLevelCounter);
+        EXPECT_GE(lm->fakeLevelCounter, -LevelManager::kMaxLevelCounter);
+    }
+    for (int value : {2147483647, -2147483647 - 1}) {
+        LevelManager* lm = Start(0, 0, false);
+        lm->LoadLevelAtIdx(value);
+        kit::RunFrames(*engine, 1);
+        EXPECT_GE(lm->fakeLevelCounter, -LevelManager::kMaxLevelCounter) << value;
+        EXPECT_LE(lm->fakeLevelCounter, LevelManager::kMaxLevelCounter) << value;
+        lm->LevelChanged(value);
+        kit::RunFrames(*engine, 1);
+        EXPECT_GE(lm->fakeLevelCounter, -LevelManager::kMaxLevelCounter) << value;
+        EXPECT_LE(lm->fakeLevelCounter, LevelManager::kMaxLevelCounter) << value;
+    }
+}
+
 }  // namespace

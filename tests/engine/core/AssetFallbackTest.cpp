@@ -51,4 +51,12 @@ TEST_F(AssetFallback, OwnFilesWinAndMissingOnesComeFromBehind) {
     EXPECT_FALSE(assets.Exists("prefabs/Coin.json")) << "no fallback: only the root counts";
 }
 
+// A number past the range of a double ("1e400") is a fault of the file like a syntax error:
+// refused with the file named, not an exception out of the loader.
+TEST_F(AssetFallback, ANumberNoDoubleHoldsMakesTheFileMalformed) {
+    Write(front / "scenes/Huge.json", R"({"objects": [{"name": "x", "position": [1e400, 0, 0]}]})");
+    const std::string err = From("scenes/Huge.json");
+    EXPECT_NE(err.find("scenes/Huge.json: malformed JSON"), std::string::npos) << err;
+}
+
 }  // namespace

@@ -76,6 +76,70 @@ TEST_F(Scenes, ABadFileIsReportedWithItsFileAndFieldAndLeavesNothing) {
     EXPECT_TRUE(engine.world.Objects().empty());
 }
 
+// Each build fails after components were made; the failure destroys them before the build's
+// batch ends, and the batch must not wake what is gone (a use after free under AddressSanitizer).
+TEST_F(Scenes, ABuildThatFailsAfterItsFirstComponentWakesNothingAndLeavesNothing) {
+    for (const char* json : {
+             R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "label": "a"}]}, {"id": "a", "components": [{"type": "Recorder"}]}]})",
+             R"({"objects": [{"components": [{"type": "Recorder", "label": "a"}, {"type": "Recorder"}]}, {"prefab": "prefabs/Missing.json"}]})",
+             R"({"objects": [{"prefab": "prefabs/Pair.json"}, {"prefab": "prefabs/Pair.json", "overrides": {"Nope": {}}}]})",
+             R"({"objects": [{"components": [{"type": "Recorder", "label": "a"}, {"type": "Everything", "number": 1e12}]}]})"}) {
+        Recorder::Journal().clear();
+        BuildResult r = BuildScene(engine, nlohmann::json::parse(json), "inline.json");
+        EXPECT_FALSE(r.ok) << json;
+        EXPECT_TRUE(r.roots.empty()) << json;
+        EXPECT_TRUE(engine.world.Objects().empty()) << json;
+        EXPECT_TRUE(engine.world.AllComponents().empty()) << json;
+        EXPECT_TRUE(Recorder::Journal().empty()) << json << ": " << testing::PrintToString(Recorder::Journal());
+    }
+    // A prefab that fails under a live object leaves that object as it was.
+    BuildResult r = BuildScene(engine, nlohmann::json::parse(R"({"objects": [{"prefab": "prefabs/Pair.json"}]})"), "inline.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    int children = r.roots.front()->transform.ChildCount();
+    EXPECT_EQ(InstantiatePrefab(engine, "prefabs/Missing.json", r.roots.front()), nullptr);
+    EXPECT_EQ(r.roots.front()->transform.ChildCount(), children);
+}
+
+// Numbers a field cannot hold are refused, naming the file and the field, never wrapped,
+// turned infinite or into a NaN rotation.
+TEST_F(Scenes, ValuesOutsideTheirFieldsRangeAreRefusedWithFileAndField) {
+    struct Bad {
+        const char* json;
+        const char* mentions;
+    };
+    for (Bad b : {Bad{R"({"objects": [{"components": [{"type": "Everything", "number": 3000000000}]}]})", "number"},
+                  Bad{R"({"objects": [{"components": [{"type": "Everything", "number": 4294967298}]}]})", "number"},
+                  Bad{R"({"objects": [{"components": [{"type": "Everything", "number": -9223372036854775807}]}]})", "number"},
+                  Bad{R"({"objects": [{"components": [{"type": "Everything", "ratio": 1e39}]}]})", "ratio"},
+                  Bad{R"({"objects": [{"components": [{"type": "Everything", "v3": [0, -1e39, 0]}]}]})", "v3"},
+                  Bad{R"({"objects": [{"components": [{"type": "Everything", "rotation": [0, 0, 0, 0]}]}]})", "rotation"},
+                  Bad{R"({"objects": [{"components": [{"type": "Everything", "mood": 2}]}]})", "mood"},
+                  Bad{R"({"objects": [{"components": [{"type": "Everything", "mood": 4294967299}]}]})", "mood"},
+                  Bad{R"({"objects": [{"components": [{"type": "Everything", "tint": "#-FFFFF"}]}]})", "tint"},
+                  Bad{R"({"objects": [{"name": "x", "position": [1e39, 0, 0]}]})", "position"},
+                  Bad{R"({"objects": [{"name": "x", "rotation": [0, 0, 0, 0]}]})", "rotation"},
+                  Bad{R"({"objects": [{"name": "x", "layer": 4294967296}]})", "layer"},
+                  Bad{R"({"objects": [{"id": "k", "components": [{"type": "Recorder"}]},
+                                      {"components": [{"type": "Everything", "recorder": "#k/99999999999999999999"}]}]})", "recorder"}}) {
+        BuildResult r = BuildScene(engine, nlohmann::json::parse(b.json), "inline.json");
+        EXPECT_FALSE(r.ok) << b.json;
+        EXPECT_NE(r.error.find(b.mentions), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.rfind("inline.json", 0), 0u) << r.error;
+    }
+    EXPECT_TRUE(engine.world.Objects().empty());
+
+    // The ends of each range still load as written.
+    BuildResult r = BuildScene(engine, nlohmann::json::parse(R"({"objects": [{"layer": 0, "rotation": [0, 0, 0, 1e-30], "components": [{"type": "Everything",
+        "number": -2147483648, "mood": 3, "ratio": 3.4e38, "big": 18446744073709551615, "rotation": [0, 0, 0, 2]}]}]})"), "inline.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    auto* e = r.roots.front()->GetComponent<Everything>();
+    EXPECT_EQ(e->number, -2147483647 - 1);
+    EXPECT_EQ(e->mood, Mood::Happy);
+    EXPECT_EQ(e->big, mpz_class("18446744073709551615"));
+    EXPECT_FLOAT_EQ(e->rotation.w, 1.0f);
+    EXPECT_FLOAT_EQ(r.roots.front()->transform.GetLocalRotation().w, 1.0f);
+}
+
 TEST_F(Scenes, PrefabInstancesTakeOverridesAndResolveTheirOwnIds) {
     BuildResult r = BuildScene(engine, *engine.assets.LoadJson("scenes/WithPrefab.json", nullptr), "scenes/WithPrefab.json");
     ASSERT_TRUE(r.ok) << r.error;

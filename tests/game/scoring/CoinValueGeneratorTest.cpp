@@ -1,5 +1,7 @@
 #include "game/scoring/CoinValueGenerator.h"
 
+#include "game/core/LevelManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -242,6 +244,19 @@ TEST_F(CoinValueGeneratorTest, GeneratedAmountUsesTheTruncatedFactorAndIsAbbrevi
     const CoinStruct big = CoinValueGenerator::GenerateCoinAmount(100, 10000);
     EXPECT_EQ(big.coinText, CoinValueGenerator::AbbreviateCoinValue(big.coinAmount).coinText);
     EXPECT_EQ(ToDecimal(big.coinAmount).size(), 416u); // 414-digit factor times 100
+}
+
+// Any int is a possible counter (a damaged save, a tool): past the last countable level the
+// reward stops growing, so the maths stays quick and the amount stays showable.
+TEST_F(CoinValueGeneratorTest, ACounterBeyondTheLastCountableLevelPaysLikeThatLevel)
+{
+    const CoinAmount last = CoinValueGenerator::GenerateCoinAmount(1, LevelManager::kMaxLevelCounter).coinAmount;
+    for (int level : {LevelManager::kMaxLevelCounter + 1, 1000000, 2147483647}) {
+        const CoinStruct c = CoinValueGenerator::GenerateCoinAmount(1, level);
+        EXPECT_EQ(c.coinAmount, last) << level;
+        EXPECT_EQ(c.coinText, CoinValueGenerator::AbbreviateCoinValue(last).coinText) << level;
+    }
+    EXPECT_LT(ToDecimal(last).size(), 5000u);
 }
 
 TEST_F(CoinValueGeneratorTest, OneArgumentGenerateAsksTheLevelCounterSource)
