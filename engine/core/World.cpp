@@ -176,7 +176,6 @@ void World::DestroyComponentNow(Component* c) {
         Guard(c, "OnDisable", [c] { c->OnDisable(); });
     }
     if (c->awoken) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
-    if (!batchAwake.empty()) std::erase(batchAwake, c);  // gone before its batch woke it
     Release(c);
     auto& list = c->gameObject->components;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -208,7 +207,6 @@ void World::DestroyNow(GameObject* go) {
     for (size_t i = 0; i < go->components.size(); ++i) {
         Component* c = go->components[i].get();
         if (c->awoken && !c->dead) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
-        if (!batchAwake.empty()) std::erase(batchAwake, c);  // a failed build's: never woken
         Release(c);
     }
     if (GameObject* p = go->transform.parent) {
@@ -227,8 +225,6 @@ void World::CompactLists() {
     listsDirty = false;
     std::erase_if(components, [](Component* c) { return c->dead; });
     std::erase_if(startQueue, [](Component* c) { return c->dead; });
-    // A failed scene build destroys what it made while its components still wait to wake.
-    std::erase_if(batchAwake, [](Component* c) { return c->dead; });
     std::erase_if(objects, [](GameObject* g) { return g->dead; });
     for (auto& o : owned)
         if (o->dead) graveyard.push_back(std::move(o));
