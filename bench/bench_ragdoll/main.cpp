@@ -17,6 +17,7 @@
 
 #include "app/somersault/Modules.h"
 #include "bench/bench_ragdoll/BareRagdoll.h"
+#include "bench/common/RaceCost.h"
 #include "game/player/JumpTrial.h"
 
 namespace {
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     s.installSystems = somersault::InstallSystems;
     double autoplay = 0;
     bool listRuns = false, human = false;
+    int raceRounds = 3;  // --race-rounds 0 skips the race's cost
     double oneTuck = -99, oneRelease = -99;  // --one: a single run of the sweep, listed
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--step") && i + 1 < argc) s.fixedStep = std::atof(argv[++i]);
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) s.assetDir = argv[++i];
         else if (!std::strcmp(argv[i], "--autoplay") && i + 1 < argc) autoplay = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--runs")) listRuns = true;
+        else if (!std::strcmp(argv[i], "--race-rounds") && i + 1 < argc) raceRounds = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--human")) human = true;
         else if (!std::strcmp(argv[i], "--one") && i + 2 < argc) {
             oneTuck = std::atof(argv[++i]);
@@ -206,5 +209,7 @@ int main(int argc, char** argv) {
     std::printf("forward_jump_rate: %.2f\n", fromCrouch ? static_cast<double>(forward) / fromCrouch : 0.0);
     PrintCombos(play);
     std::printf("upright_landing_rate: %.2f\n", runs ? static_cast<double>(upright) / runs : 0.0);
+    // A race's two ragdolls against one, in the same run as the figures above.
+    if (raceRounds > 0) PrintRaceCost(MeasureRaceCost(raceRounds, 12));
     return 0;
 }
