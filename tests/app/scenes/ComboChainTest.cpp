@@ -74,7 +74,7 @@ GameRun PlayFromBoot(const std::string& data, double seconds, Done done) {
     return run;
 }
 
-TEST(ComboChain, DISABLED_TheBuiltInPlayerReachesTheThirdMessageWithItsFlamesByLevelTwo) {
+TEST(ComboChain, TheBuiltInPlayerReachesTheThirdMessageWithItsFlamesByLevelTwo) {
     eng::Log::SetQuiet(true);
     kit::TempDir data;
     GameRun run = PlayFromBoot(data.Str(), 200, [](const GameRun& r) { return r.third.leftFlame >= 0 || r.levelsCompleted >= 2; });
@@ -88,7 +88,7 @@ TEST(ComboChain, DISABLED_TheBuiltInPlayerReachesTheThirdMessageWithItsFlamesByL
     EXPECT_EQ(run.third.rightFlame, expected);
 }
 
-TEST(ComboChain, DISABLED_ADoubleFlipMessageShowsInARunOfTheEightLevels) {
+TEST(ComboChain, ADoubleFlipMessageShowsInARunOfTheEightLevels) {
     eng::Log::SetQuiet(true);
     kit::TempDir data;
     GameRun run = PlayFromBoot(data.Str(), 8 * 90, [](const GameRun& r) { return !r.doubleFlipMessage.empty() || r.levelsCompleted >= 8; });
