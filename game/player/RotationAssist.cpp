@@ -161,9 +161,11 @@ eng::Routine QX_Controller::AssistCR(float /*startRotSpeed*/) {
         // another whole turn it cannot make would leave it spinning freely into the floor.
         float steer = remaining - kAssistLead;
         float theta = RemainingBackTurn(up);
-        bool overshot = turned < -std::numbers::pi_v<float> && theta < -kTwoPi + kAssistOvershoot;
+        // In double-flip mode the first pass of the attitude is half way: only the second counts.
+        bool doubles = combo && combo->doingDoubleFlips;
+        float comeRound = doubles ? -3 * std::numbers::pi_v<float> : -std::numbers::pi_v<float>;
+        bool overshot = turned < comeRound && theta < -kTwoPi + kAssistOvershoot;
         if (!overshot) {
-            bool doubles = combo && combo->doingDoubleFlips;
             // Behind the early schedule (or inside its hold), the full time to touchdown may still
             // finish the turn; never one more whole turn on that late a schedule.
             bool ok = steer > kAssistHoldWindow && SteeringRate(theta, steer, cap, doubles, !bDisableControl, omega);

@@ -96,4 +96,30 @@ TEST(ComboChain, DISABLED_ADoubleFlipMessageShowsInARunOfTheEightLevels) {
     EXPECT_EQ(run.doubleFlipMessage, "combo_double") << run.levelsCompleted << " levels completed";
 }
 
+// Double-flip mode from the second clean landing on (instead of the fifth): the next jump turns
+// twice, and the rotation assist must bring it round to a feet landing rather than braking the
+// spin at its first pass of the landing attitude, so the landing pays the double-flip message.
+TEST(ComboChain, AJumpInDoubleFlipModeLandsCleanWithTheDoubleFlipMessage) {
+    eng::Log::SetQuiet(true);
+    kit::TempDir data;
+    auto engine = kit::MakeEngine(data.Str(), eng::Platform::Desktop, std::string("Default"));
+    ScreenAutoPlayer::Install(*engine);
+    ASSERT_TRUE(kit::LoadBoot(*engine));
+    std::string doubleFlip;
+    int broken = -1;
+    int token = engine->trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& j) {
+        if (ev == "double_flip" && doubleFlip.empty()) doubleFlip = j.value("message", "");
+        if (ev == "combo_break" && broken < 0 && doubleFlip.empty()) broken = j.value("flipsCount", 0);
+    });
+    AutoPlayer player(*engine);
+    for (int frame = 0; frame < 20 * 60 && doubleFlip.empty() && broken < 0; ++frame) {
+        if (QX_Controller* qx = QX_Controller::Instance())
+            if (auto* combo = dynamic_cast<FlipComboHandler*>(qx->flipComboHandler.Get())) combo->doubleFlipsActivateFlipsAmount = 2;
+        player.Tick();
+        engine->Frame(1.0 / 60.0);
+    }
+    engine->trace.listeners.Unsubscribe(token);
+    EXPECT_EQ(doubleFlip, "combo_double") << "the combo broke at " << broken;
+}
+
 }  // namespace
