@@ -29,6 +29,7 @@ void QX_Controller::Reflect(eng::TypeBuilder<QX_Controller>& t) {
         .Field("pushPose", &QX_Controller::pushPose)
         .Field("pullPose", &QX_Controller::pullPose)
         .Field("landingCrouch", &QX_Controller::landingCrouch)
+        .Field("landingPushMultiplier", &QX_Controller::landingPushMultiplier)
         .Field("inputArea", &QX_Controller::inputArea)
         .Field("playingArea", &QX_Controller::playingArea)
         .Field("playingAreaTest", &QX_Controller::playingAreaTest)
@@ -247,6 +248,7 @@ void QX_Controller::ProcessInput() {
         }
         if (currentState == PawnState::prepare || currentState == PawnState::pull) return;
         if (LegsManager* legs = legsManager.Get()) legs->DisableConstraint();
+        inLandingCrouch = false;
         SetState(PawnState::prepare);
         if (MuscleController* m = muscleController.Get()) m->ApplyPose(prepareToJump, kCrouchStrength, kCrouchSpeed);
     } else if (in.GetMouseButtonUp(0) && !pressOnUi && InsideInputArea()) {
@@ -275,6 +277,8 @@ void QX_Controller::Push() {
     if (combo) combo->OnStateChangeToPush();
     float strength = pushPose ? pushPose->muscleStrength : MuscleController::defaultMuscleStrength;
     if (combo && combo->doingDoubleFlips) strength *= combo->doubleFlipsMuscleStrengthMultiplier;
+    if (inLandingCrouch) strength *= landingPushMultiplier;
+    inLandingCrouch = false;
     if (Boosting) {
         if (PlayerBoosterBase* b = PlayerBooster.Get()) {
             strength *= b->BoostAugment();
@@ -400,6 +404,7 @@ void QX_Controller::LandOnFeet() {
     MuscleController* m = muscleController.Get();
     if (currentState == PawnState::pull) {
         SetState(PawnState::prepare);
+        inLandingCrouch = true;
         if (m && landingCrouch) m->ApplyPose(landingCrouch, landingCrouch->muscleStrength);
         else if (m) m->ApplyPose(prepareToJump, kCrouchStrength, kCrouchSpeed);
     } else if (currentState == PawnState::push) {

@@ -41,6 +41,10 @@ public:
     // The crouch a landing in the held tuck settles into: firm enough to take the landing,
     // shaped so the release from it jumps on forward (none: the crouch before a jump).
     eng::AssetRef<Humanoid_PoseData> landingCrouch;
+    // The push out of that crouch is this many times the push pose's strength: the firm, already
+    // folded legs have no soft crouch to spring from, and a jump on must fly as long as the
+    // first one for the rotation assist to bring the next flip round.
+    float landingPushMultiplier = 1;
     std::vector<ScreenRect> inputArea, playingArea, playingAreaTest;
     std::vector<eng::Handle<eng::Button>> restartBtn;
     eng::Handle<eng::Button> howToPlayBtn, howToPlayCloseBtn;
@@ -140,6 +144,7 @@ private:
     bool assistRunning = false;
     bool pressOnUi = false;
     bool airborne = false;     // no foot touched since the last take-off
+    bool inLandingCrouch = false;  // the crouch held is the one a tucked landing settled into
 
     int landedToken = 0;
     std::vector<int> buttonTokens;

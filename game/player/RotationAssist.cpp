@@ -66,7 +66,9 @@ bool QX_Controller::AssistStepRate(const eng::Vec3& up, float turned, float rema
     // another whole turn it cannot make would leave it spinning freely into the floor.
     const float steer = remaining - kAssistLead;
     const float theta = RemainingBackTurn(up);
-    const bool overshot = turned < -std::numbers::pi_v<float> && theta < -kTwoPi + kAssistOvershoot;
+    // In double-flip mode the first pass of the attitude is half way: only the second counts.
+    const float comeRound = doubleFlips ? -3 * std::numbers::pi_v<float> : -std::numbers::pi_v<float>;
+    const bool overshot = turned < comeRound && theta < -kTwoPi + kAssistOvershoot;
     if (overshot) return true;
     // Behind the early schedule (or inside its hold), the full time to touchdown may still
     // finish the turn; never one more whole turn on that late a schedule.

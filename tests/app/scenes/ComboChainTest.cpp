@@ -1,8 +1,9 @@
 // Combos as a player meets them: from the boot scene with a fresh data folder, the built-in
 // player (holding the tuck through each landing and releasing to jump on) chains clean
 // landings, and the messages, the foot flames and the double flip follow the combo.
-// Both are disabled for now: the jump out of the landing crouch rises too little for the
-// rotation assist to bring a flip round, so the built-in player's combos stop at 2.
+// The double flip is disabled for now: the built-in player's combos reach 5 (double-flip mode)
+// in levels 4, 6, 7 and 8, but each time on the last landing before the goal, so no jump in
+// double-flip mode lands before the finish takes the body.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,7 +75,7 @@ GameRun PlayFromBoot(const std::string& data, double seconds, Done done) {
     return run;
 }
 
-TEST(ComboChain, DISABLED_TheBuiltInPlayerReachesTheThirdMessageWithItsFlamesByLevelTwo) {
+TEST(ComboChain, TheBuiltInPlayerReachesTheThirdMessageWithItsFlamesByLevelTwo) {
     eng::Log::SetQuiet(true);
     kit::TempDir data;
     GameRun run = PlayFromBoot(data.Str(), 200, [](const GameRun& r) { return r.third.leftFlame >= 0 || r.levelsCompleted >= 2; });
@@ -93,6 +94,32 @@ TEST(ComboChain, DISABLED_ADoubleFlipMessageShowsInARunOfTheEightLevels) {
     kit::TempDir data;
     GameRun run = PlayFromBoot(data.Str(), 8 * 90, [](const GameRun& r) { return !r.doubleFlipMessage.empty() || r.levelsCompleted >= 8; });
     EXPECT_EQ(run.doubleFlipMessage, "combo_double") << run.levelsCompleted << " levels completed";
+}
+
+// Double-flip mode from the second clean landing on (instead of the fifth): the next jump turns
+// twice, and the rotation assist must bring it round to a feet landing rather than braking the
+// spin at its first pass of the landing attitude, so the landing pays the double-flip message.
+TEST(ComboChain, AJumpInDoubleFlipModeLandsCleanWithTheDoubleFlipMessage) {
+    eng::Log::SetQuiet(true);
+    kit::TempDir data;
+    auto engine = kit::MakeEngine(data.Str(), eng::Platform::Desktop, std::string("Default"));
+    ScreenAutoPlayer::Install(*engine);
+    ASSERT_TRUE(kit::LoadBoot(*engine));
+    std::string doubleFlip;
+    int broken = -1;
+    int token = engine->trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& j) {
+        if (ev == "double_flip" && doubleFlip.empty()) doubleFlip = j.value("message", "");
+        if (ev == "combo_break" && broken < 0 && doubleFlip.empty()) broken = j.value("flipsCount", 0);
+    });
+    AutoPlayer player(*engine);
+    for (int frame = 0; frame < 20 * 60 && doubleFlip.empty() && broken < 0; ++frame) {
+        if (QX_Controller* qx = QX_Controller::Instance())
+            if (auto* combo = dynamic_cast<FlipComboHandler*>(qx->flipComboHandler.Get())) combo->doubleFlipsActivateFlipsAmount = 2;
+        player.Tick();
+        engine->Frame(1.0 / 60.0);
+    }
+    engine->trace.listeners.Unsubscribe(token);
+    EXPECT_EQ(doubleFlip, "combo_double") << "the combo broke at " << broken;
 }
 
 }  // namespace
