@@ -10,32 +10,18 @@
 #include <vector>
 
 #include "RunTest.h"
+#include "TraceLines.h"
 
 using namespace apptest;
 
 namespace {
-
-std::vector<nlohmann::json> Lines(const std::string& file) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(ReadFile(file));
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
-
-int Find(const std::vector<nlohmann::json>& lines, const std::string& event, size_t from = 0, const char* field = nullptr,
-         const std::string& value = "") {
-    for (size_t i = from; i < lines.size(); ++i)
-        if (lines[i]["event"] == event && (!field || (lines[i].contains(field) && lines[i][field] == value))) return static_cast<int>(i);
-    return -1;
-}
 
 TEST(RaceRun, TheFifthLevelIsARaceThatEndsInAResultAndTheFlowGoesOn) {
     const std::string data = TempDir("race-run");
     const std::string trace = TempDir("race-run.jsonl");
     RunResult r = RunGame("--headless --seconds 210 --autoplay --cohort RaceLevel --data-dir " + data + " --trace " + trace);
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto lines = Lines(trace);
+    const auto lines = TraceLines(trace);
     const int race = Find(lines, "scene_loaded", 0, "scene", "Race");
     ASSERT_GE(race, 0) << "the race never loaded";
     int completed = 0;
@@ -74,7 +60,7 @@ TEST(RaceRun, EveryRaceSceneStartsTheNextObstacleSet) {
         const std::string trace = TempDir("race-sets-" + std::to_string(i) + ".jsonl");
         RunResult r = RunGame("--headless --seconds 0.5 --cohort RaceLevel --scene Race --data-dir " + data + " --trace " + trace);
         ASSERT_EQ(r.code, 0) << r.err;
-        const auto lines = Lines(trace);
+        const auto lines = TraceLines(trace);
         const int at = Find(lines, "race_obstacles");
         ASSERT_GE(at, 0);
         EXPECT_EQ(lines[static_cast<size_t>(at)]["set"], i % 3) << "race " << i;
