@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "game/player/QX_Controller.h"
 #include "game/ui/GenderMenu.h"
 #include "game/ui/LevelLoseUI.h"
 #include "game/ui/LevelWinUI.h"
@@ -35,7 +36,28 @@ eng::GameObject* ScreenAutoPlayer::TapTarget() {
         if (eng::Button* retry = lose->btn.Get(); retry && !lose->clicked && retry->IsInteractable()) return retry->gameObject;
     for (auto& target : extraTargets)
         if (eng::GameObject* go = target ? target(engine) : nullptr) return go;
-    return nullptr;
+    return StuckRestart();
+}
+
+// A body that has come to rest on its back or side gets nowhere however the finger goes; a
+// person then taps the HUD's restart. Progress is the body's best distance toward the goal.
+eng::GameObject* ScreenAutoPlayer::StuckRestart() {
+    QX_Controller* qx = QX_Controller::Instance();
+    eng::Rigidbody* body = qx ? qx->bodyMain.Get() : nullptr;
+    if (!body || !qx->LevelStarted || qx->bDisableControl || qx->finalFlip || qx->reachedEnd || qx->restartBtn.empty()) {
+        progressSince = -1;
+        return nullptr;
+    }
+    const double now = engine.time.time;
+    const float toward = qx->goalZ >= qx->startZ ? 1.0f : -1.0f;
+    const float progress = toward * (body->transform().GetPosition().z - qx->startZ);
+    if (progressSince < 0 || progress > bestProgress + kStuckProgress) {
+        bestProgress = progress;
+        progressSince = now;
+        return nullptr;
+    }
+    if (now - progressSince < stuckSeconds) return nullptr;
+    return Usable(qx->restartBtn.front().Get());
 }
 
 void ScreenAutoPlayer::FollowTutorial(double now) {
@@ -67,10 +89,14 @@ void ScreenAutoPlayer::Update() {
         seenSince = now;
         return;
     }
-    if (now - seenSince < reactionSeconds || engine.input.GetMouseButton()) return;
+    // A screen waits for the finger to come up; a stuck body is given up on, so the hand lets go
+    // of the body to reach the restart button.
+    const bool restart = target == StuckRestart();
+    if (now - seenSince < reactionSeconds || (engine.input.GetMouseButton() && !restart)) return;
     eng::UiSystem* ui = engine.GetSystem<eng::UiSystem>();
     if (!ui) return;
     if (auto point = ui->ClickPoint(target)) {
+        if (engine.input.GetMouseButton()) engine.input.QueuePointerUp(engine.input.MousePosition());
         engine.input.QueuePointerDown(*point);
         engine.input.QueuePointerUp(*point);
         engine.trace.Emit("autoplay_tap", {{"object", target->name}});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestKit.h"
+#include "app/ShippedLevels.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/QX_GAME.h"
@@ -189,5 +190,38 @@ TEST_F(LevelHud, TheProgressBarFillsTowardTheGoalAndNotWhileTheBodyGoesBack) {
         EXPECT_NEAR(bar->fillAmount, c.fill, 1e-4f) << "covered " << c.along << " of the course";
     }
 }
+
+// Every shipped level wires the same HUD: a level whose scene forgets the wiring shows buttons
+// that do nothing.
+class LevelHudWiring : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelHudWiring, TheButtonsAndHelpTextsReachTheController) {
+    eng::Log::SetQuiet(true);
+    kit::TempDir data;
+    auto engine = kit::MakeEngine(data.Str());
+    ASSERT_TRUE(kit::LoadBoot(*engine));
+    const std::string& name = apptest::ShippedLevels()[static_cast<size_t>(GetParam())];
+    const eng::SceneInfo* scene = engine->scenes.Find(name);
+    ASSERT_NE(scene, nullptr) << name;
+    std::string error;
+    ASSERT_TRUE(engine->scenes.LoadSceneNow(*scene, &error)) << error;
+    engine->Frame(1.0 / 60.0);
+    QX_Controller* qx = QX_Controller::Instance();
+    GameCore* core = GameCore::Instance();
+    ASSERT_NE(qx, nullptr);
+    ASSERT_NE(core, nullptr);
+    ASSERT_EQ(qx->restartBtn.size(), 1u) << name;
+    for (eng::Button* b : {qx->restartBtn[0].Get(), qx->slowMoBtn.Get(), qx->howToPlayBtn.Get(), qx->howToPlayCloseBtn.Get()})
+        EXPECT_NE(b, nullptr) << name;
+    EXPECT_NE(qx->slowMotionTag.Get(), nullptr) << name;
+    EXPECT_NE(qx->howToPlayWindow.Get(), nullptr) << name;
+    ASSERT_NE(qx->helper.Get(), nullptr);
+    EXPECT_EQ(qx->helper->helpText.Get(), core->gameObject->FindChild("HelpText")) << name;
+    EXPECT_EQ(qx->helper->releaseToJumpText.Get(), core->gameObject->FindChild("ReleaseToJumpText")) << name;
+    engine->Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelHudWiring, ::testing::ValuesIn(apptest::ShippedLevelIndices()),
+                         [](const ::testing::TestParamInfo<int>& p) { return apptest::ShippedLevels()[static_cast<size_t>(p.param)]; });
 
 }  // namespace
