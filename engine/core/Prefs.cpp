@@ -62,7 +62,9 @@ Prefs::~Prefs() {
 }
 
 void Prefs::CloseDatabase() {
-    if (db) sqlite3_close(db);
+    // close_v2: a statement still open on an error path (finalized by its guard a moment later)
+    // would make a plain close refuse and leak the connection.
+    if (db) sqlite3_close_v2(db);
     db = nullptr;
 }
 
