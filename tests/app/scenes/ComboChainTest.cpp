@@ -1,9 +1,6 @@
 // Combos as a player meets them: from the boot scene with a fresh data folder, the built-in
 // player (holding the tuck through each landing and releasing to jump on) chains clean
 // landings, and the messages, the foot flames and the double flip follow the combo.
-// The double flip is disabled for now: the built-in player's combos reach 5 (double-flip mode)
-// in levels 4, 6, 7 and 8, but each time on the last landing before the goal, so no jump in
-// double-flip mode lands before the finish takes the body.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,7 +86,7 @@ TEST(ComboChain, TheBuiltInPlayerReachesTheThirdMessageWithItsFlamesByLevelTwo) 
     EXPECT_EQ(run.third.rightFlame, expected);
 }
 
-TEST(ComboChain, DISABLED_ADoubleFlipMessageShowsInARunOfTheEightLevels) {
+TEST(ComboChain, ADoubleFlipMessageShowsInARunOfTheEightLevels) {
     eng::Log::SetQuiet(true);
     kit::TempDir data;
     GameRun run = PlayFromBoot(data.Str(), 8 * 90, [](const GameRun& r) { return !r.doubleFlipMessage.empty() || r.levelsCompleted >= 8; });
