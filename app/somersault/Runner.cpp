@@ -70,48 +70,33 @@ void AttachOverlays(eng::Engine& engine, eng::WindowHost& host) {
             float k = builder->windowPixelsPerScreenPixel;
             ui->BuildDraws(f.ui, static_cast<int>(engine.app.screenWidth * k), static_cast<int>(engine.app.screenHeight * k));
         });
-    builder->extraBuilders.push_back([&engine, builder](eng::render::FrameDesc& f) {
-        if (!Halyard::IsAdShowing()) return;
-        float k = builder->windowPixelsPerScreenPixel;
-        glm::vec2 size(engine.app.screenWidth * k, engine.app.screenHeight * k);
-        eng::render::UiDraw& panel = builder->AddUi(f);
-        panel.kind = eng::render::UiKind::Rect;
-        panel.centre = size * 0.5f;
-        panel.size = size;
-        panel.colour = {0.08f, 0.08f, 0.1f, 1};
-        eng::render::UiDraw& label = builder->AddUi(f);
-        label.kind = eng::render::UiKind::Text;
-        label.text = "Ad";
-        label.centre = size * 0.5f;
-        label.size = {size.x, size.y * 0.2f};
-        label.fontPx = size.y * 0.08f;
-        label.colour = {1, 1, 1, 1};
-    });
-    // A level that failed to load leaves no game to show: say so over whatever is left.
+    // Whole-screen panels drawn over the game: the simulated ad, and a level that failed to load
+    // (no game is left to show, so it says so over whatever is left).
     builder->extraBuilders.push_back([&engine, builder](eng::render::FrameDesc& f) {
         const std::string& failure = engine.scenes.LoadFailure();
-        if (failure.empty()) return;
+        const bool ad = Halyard::IsAdShowing();
+        if (!ad && failure.empty()) return;
         float k = builder->windowPixelsPerScreenPixel;
         glm::vec2 size(engine.app.screenWidth * k, engine.app.screenHeight * k);
-        eng::render::UiDraw& panel = builder->AddUi(f);
-        panel.kind = eng::render::UiKind::Rect;
-        panel.centre = size * 0.5f;
-        panel.size = size;
-        panel.colour = {0.25f, 0.05f, 0.05f, 1};
-        eng::render::UiDraw& title = builder->AddUi(f);
-        title.kind = eng::render::UiKind::Text;
-        title.text = "The level could not be loaded";
-        title.centre = {size.x * 0.5f, size.y * 0.55f};
-        title.size = {size.x * 0.9f, size.y * 0.1f};
-        title.fontPx = size.y * 0.03f;
-        title.colour = {1, 1, 1, 1};
-        eng::render::UiDraw& detail = builder->AddUi(f);
-        detail.kind = eng::render::UiKind::Text;
-        detail.text = failure;
-        detail.centre = {size.x * 0.5f, size.y * 0.45f};
-        detail.size = {size.x * 0.9f, size.y * 0.2f};
-        detail.fontPx = size.y * 0.015f;
-        detail.colour = {1, 0.85f, 0.85f, 1};
+        auto add = [&](eng::render::UiKind kind, const std::string& text, glm::vec2 centre, glm::vec2 box, float fontPx, glm::vec4 colour) {
+            eng::render::UiDraw& d = builder->AddUi(f);
+            d.kind = kind;
+            d.text = text;
+            d.centre = centre;
+            d.size = box;
+            d.fontPx = fontPx;
+            d.colour = colour;
+        };
+        if (!failure.empty()) {
+            add(eng::render::UiKind::Rect, "", size * 0.5f, size, 0, {0.25f, 0.05f, 0.05f, 1});
+            add(eng::render::UiKind::Text, "The level could not be loaded", {size.x * 0.5f, size.y * 0.55f}, {size.x * 0.9f, size.y * 0.1f},
+                size.y * 0.03f, {1, 1, 1, 1});
+            add(eng::render::UiKind::Text, failure, {size.x * 0.5f, size.y * 0.45f}, {size.x * 0.9f, size.y * 0.2f}, size.y * 0.015f,
+                {1, 0.85f, 0.85f, 1});
+            return;
+        }
+        add(eng::render::UiKind::Rect, "", size * 0.5f, size, 0, {0.08f, 0.08f, 0.1f, 1});
+        add(eng::render::UiKind::Text, "Ad", size * 0.5f, {size.x, size.y * 0.2f}, size.y * 0.08f, {1, 1, 1, 1});
     });
 }
 
