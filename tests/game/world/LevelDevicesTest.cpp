@@ -214,8 +214,10 @@ TEST(BreakableObject, BreaksOnceAndStopsDetectingContactsAtTheFirstHit) {
     EXPECT_FALSE(collider->IsEnabled());
     EXPECT_TRUE(rb->isKinematic);
     EXPECT_TRUE(crate->shatteredCopy->ActiveSelf());
+    // Held apart from the crate: the crate may be cleared away with its pieces.
+    const eng::Handle<eng::GameObject> pieces = crate->shatteredCopy;
     level.Frames(60 * 5);
-    EXPECT_FALSE(crate->shatteredCopy) << "the shattered copy is cleared away after waitForDestroy";
+    EXPECT_FALSE(pieces) << "the shattered copy is cleared away after waitForDestroy";
 }
 
 TEST(BreakableObject, OnlyRagdollsAndTapsBreakIt) {
