@@ -127,7 +127,7 @@ GameObject* BuildPrefabInstance(FileBuild& fb, const nlohmann::json& j, GameObje
         Fail(fb, err);
         return nullptr;
     }
-    FileBuild inner{fb.engine, {}, {}, fb.depth + 1};
+    FileBuild inner{fb.engine, {}, {}, fb.depth + 1, {}};
     inner.ctx.file = path;
     inner.ctx.assets = &fb.engine.assets;
     GameObject* go = BuildOne(inner, *pj, parent);
@@ -321,7 +321,7 @@ BuildResult Finish(FileBuild& fb, BuildResult r, size_t firstNew) {
 }  // namespace
 
 BuildResult BuildScene(Engine& engine, const nlohmann::json& scene, const std::string& file, GameObject* parent) {
-    FileBuild fb{engine, {}, {}, 0};
+    FileBuild fb{engine, {}, {}, 0, {}};
     fb.ctx.file = file;
     fb.ctx.assets = &engine.assets;
     size_t firstNew = engine.world.Objects().size();
@@ -345,7 +345,7 @@ BuildResult BuildScene(Engine& engine, const nlohmann::json& scene, const std::s
 }
 
 BuildResult BuildObject(Engine& engine, const nlohmann::json& object, const std::string& file, GameObject* parent) {
-    FileBuild fb{engine, {}, {}, 0};
+    FileBuild fb{engine, {}, {}, 0, {}};
     fb.ctx.file = file;
     fb.ctx.assets = &engine.assets;
     size_t firstNew = engine.world.Objects().size();
