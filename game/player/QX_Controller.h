@@ -116,6 +116,11 @@ public:
     static bool AssistStepRate(const eng::Vec3& up, float turned, float remaining, float cap, bool doubleFlips, bool controlEnabled,
                                float& omega);
     static constexpr float kAssistDamper = 100;
+    // The mass-weighted centre of `parts`, or the main body's own when none has mass. The racer's
+    // prediction uses the same point.
+    static eng::Vec3 MassCentre(const std::vector<eng::Handle<eng::Rigidbody>>& parts, eng::Rigidbody* mainBody, const eng::Vec3& fallback);
+    // The assist's drive on a main body's configurable joint: spin rate and damper.
+    static void SetAssistDrive(eng::Rigidbody* mainBody, float damper, float omega);
 
     void Awake() override;
     void Start() override;

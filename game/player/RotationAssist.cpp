@@ -81,26 +81,34 @@ eng::ConfigurableJoint* QX_Controller::AssistJoint() const {
     return rb ? rb->gameObject->GetComponent<eng::ConfigurableJoint>() : nullptr;
 }
 
-void QX_Controller::SetAssistDrive(float damper, float omega) {
-    if (eng::ConfigurableJoint* j = AssistJoint()) {
+void QX_Controller::SetAssistDrive(eng::Rigidbody* mainBody, float damper, float omega) {
+    if (auto* j = mainBody ? mainBody->gameObject->GetComponent<eng::ConfigurableJoint>() : nullptr) {
         j->angularXDrive.positionDamper = damper;
         j->targetAngularVelocity = eng::Vec3(omega, 0, 0);
     }
 }
 
+void QX_Controller::SetAssistDrive(float damper, float omega) { SetAssistDrive(bodyMain.Get(), damper, omega); }
+
 // Weighted by mass: that point alone flies a ballistic path whatever the limbs do, so the
 // prediction does not go wrong when the tuck swings the arms and legs through the samples.
-eng::Vec3 QX_Controller::MeanCenterOfMass() const {
+eng::Vec3 QX_Controller::MassCentre(const std::vector<eng::Handle<eng::Rigidbody>>& parts, eng::Rigidbody* mainBody,
+                                     const eng::Vec3& fallback) {
     eng::Vec3 sum(0);
     float total = 0;
-    if (RZ_Helper* h = helper.Get())
-        for (auto& part : h->bodyParts)
-            if (eng::Rigidbody* rb = part.Get()) {
-                sum += rb->WorldCenterOfMass() * rb->mass;
-                total += rb->mass;
-            }
-    if (total <= 0) return bodyMain ? bodyMain->WorldCenterOfMass() : transform().GetPosition();
+    for (auto& part : parts)
+        if (eng::Rigidbody* rb = part.Get()) {
+            sum += rb->WorldCenterOfMass() * rb->mass;
+            total += rb->mass;
+        }
+    if (total <= 0) return mainBody ? mainBody->WorldCenterOfMass() : fallback;
     return sum / total;
+}
+
+eng::Vec3 QX_Controller::MeanCenterOfMass() const {
+    static const std::vector<eng::Handle<eng::Rigidbody>> none;
+    RZ_Helper* h = helper.Get();
+    return MassCentre(h ? h->bodyParts : none, bodyMain.Get(), transform().GetPosition());
 }
 
 void QX_Controller::AssistCharacterRotation() {

@@ -24,25 +24,12 @@ void AIController::FixedUpdate() {
     else StopAssistingCharacterRotation();
 }
 
-void AIController::SetAssistDrive(float damper, float omega) {
-    eng::Rigidbody* rb = bodyMain.Get();
-    if (auto* j = rb ? rb->gameObject->GetComponent<eng::ConfigurableJoint>() : nullptr) {
-        j->angularXDrive.positionDamper = damper;
-        j->targetAngularVelocity = eng::Vec3(omega, 0, 0);
-    }
-}
+void AIController::SetAssistDrive(float damper, float omega) { QX_Controller::SetAssistDrive(bodyMain.Get(), damper, omega); }
 
 eng::Vec3 AIController::MeanCenterOfMass() const {
-    eng::Vec3 sum(0);
-    float total = 0;
-    if (AIHelper* h = helper.Get())
-        for (auto& part : h->bodyParts)
-            if (eng::Rigidbody* rb = part.Get()) {
-                sum += rb->WorldCenterOfMass() * rb->mass;
-                total += rb->mass;
-            }
-    if (total <= 0) return bodyMain ? bodyMain->WorldCenterOfMass() : transform().GetPosition();
-    return sum / total;
+    static const std::vector<eng::Handle<eng::Rigidbody>> none;
+    AIHelper* h = helper.Get();
+    return QX_Controller::MassCentre(h ? h->bodyParts : none, bodyMain.Get(), transform().GetPosition());
 }
 
 void AIController::AssistCharacterRotation() {
