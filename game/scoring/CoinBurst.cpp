@@ -43,27 +43,34 @@ void CoinBurst::Throw(eng::Engine& engine, const eng::Vec3& origin, const CoinAm
         remainder = amount - templateValues[0];
     }
     for (size_t i = 0; i < picks.size(); ++i) {
-        const int k = picks[i];
-        eng::GameObject* coin = eng::InstantiatePrefab(engine, core->rewardCoinPrefabs[static_cast<size_t>(k)]);
-        if (!coin) continue;
-        const eng::Vec3 euler = coin->transform.GetEulerAngles();
-        coin->transform.SetPosition(origin);
-        coin->transform.SetEulerAngles({euler.x, engine.random.Range(0.0f, 360.0f), euler.z});
-        CoinAmount value = templateValues[static_cast<size_t>(k)];
+        const auto k = static_cast<size_t>(picks[i]);
+        CoinAmount value = templateValues[k];
         if (remainder != 0 && i + 1 == picks.size()) value += remainder;
-        if (Coin* c = coin->GetComponent<Coin>()) {
-            c->isRewardCoin = true;
-            c->SetCoinValue(value);
+        if (eng::GameObject* coin = ThrowCoin(engine, core->rewardCoinPrefabs[k], origin, value)) {
+            coins.emplace_back(coin);
+            values.push_back(value);
         }
-        // Paid by whoever threw it: the body beside it must not pick it up through its trigger.
-        if (eng::Collider* trigger = coin->GetComponent<eng::Collider>()) trigger->SetEnabled(false);
-        const float r = std::sqrt(engine.random.Value()), a = engine.random.Range(0.0f, 360.0f) * eng::kDeg2Rad;
-        const eng::Vec3 to = origin + eng::Vec3(1.5f * r * std::cos(a), engine.random.Range(1.0f, 1.7f), 1.5f * r * std::sin(a));
-        const float duration = engine.random.Range(0.3f, 0.5f), idle = engine.random.Range(0.3f, 0.6f);
-        eng::Tweens::NewSequence().Append(eng::Tweens::Move(coin, to, duration)).AppendInterval(idle).SetTarget(coin);
-        coins.emplace_back(coin);
-        values.push_back(value);
     }
+}
+
+eng::GameObject* CoinBurst::ThrowCoin(eng::Engine& engine, const std::string& prefab, const eng::Vec3& origin, const CoinAmount& value) {
+    eng::GameObject* coin = eng::InstantiatePrefab(engine, prefab);
+    if (!coin) return nullptr;
+    const eng::Vec3 euler = coin->transform.GetEulerAngles();
+    coin->transform.SetPosition(origin);
+    coin->transform.SetEulerAngles({euler.x, engine.random.Range(0.0f, 360.0f), euler.z});
+    if (Coin* c = coin->GetComponent<Coin>()) {
+        c->isRewardCoin = true;
+        c->SetCoinValue(value);
+    }
+    // Paid by whoever threw it (the win screen's collect, a fly to the counter): the body
+    // beside it must not pick it up through its trigger.
+    if (eng::Collider* trigger = coin->GetComponent<eng::Collider>()) trigger->SetEnabled(false);
+    const float r = std::sqrt(engine.random.Value()), a = engine.random.Range(0.0f, 360.0f) * eng::kDeg2Rad;
+    const eng::Vec3 to = origin + eng::Vec3(1.5f * r * std::cos(a), engine.random.Range(1.0f, 1.7f), 1.5f * r * std::sin(a));
+    const float duration = engine.random.Range(0.3f, 0.5f), idle = engine.random.Range(0.3f, 0.6f);
+    eng::Tweens::NewSequence().Append(eng::Tweens::Move(coin, to, duration)).AppendInterval(idle).SetTarget(coin);
+    return coin;
 }
 
 void CoinBurst::Collect(eng::Engine& engine) {

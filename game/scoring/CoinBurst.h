@@ -4,6 +4,7 @@
 // thrown up around the origin. Collect() flies them to the coin counter, each paying its value
 // on arrival; Step() advances those flights and is called every frame by the owner.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -17,6 +18,9 @@ public:
     static std::vector<int> MakeChange(const std::vector<CoinAmount>& values, const CoinAmount& amount, CoinAmount& remainder);
 
     void Throw(eng::Engine& engine, const eng::Vec3& origin, const CoinAmount& amount);
+    // One reward coin of that template and value thrown up around the origin, its pick-up trigger
+    // off; nullptr when the template does not load. The final targets throw theirs the same way.
+    static eng::GameObject* ThrowCoin(eng::Engine& engine, const std::string& prefab, const eng::Vec3& origin, const CoinAmount& value);
     void Collect(eng::Engine& engine);
     void Step(eng::Engine& engine);
 

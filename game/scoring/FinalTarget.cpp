@@ -16,6 +16,7 @@
 #include "game/player/GameCore.h"
 #include "game/player/QX_Controller.h"
 #include "game/scoring/Coin.h"
+#include "game/scoring/CoinBurst.h"
 #include "game/scoring/CoinTemplates.h"
 #include "game/scoring/CoinValueGenerator.h"
 #include "game/ui/LevelEndHooks.h"
@@ -153,28 +154,14 @@ void FinalTarget::CreateCoins(const CoinAmount& rewardAmount) {
         remainder = rewardAmount - values[0];
     }
     for (size_t i = 0; i < picks.size(); ++i) {
-        const int k = picks[i];
-        eng::GameObject* coin = eng::InstantiatePrefab(engine, core->rewardCoinPrefabs[static_cast<size_t>(k)]);
-        if (!coin) continue;
-        const eng::Vec3 euler = coin->transform.GetEulerAngles();
-        coin->transform.SetPosition(touchPosition);
-        coin->transform.SetEulerAngles({euler.x, engine.random.Range(0.0f, 360.0f), euler.z});
-        CoinAmount value = values[static_cast<size_t>(k)];
+        const auto k = static_cast<size_t>(picks[i]);
+        CoinAmount value = values[k];
         if (remainder != 0 && i + 1 == picks.size()) value += remainder;
-        if (Coin* c = coin->GetComponent<Coin>()) {
-            c->isRewardCoin = true;
-            c->SetCoinValue(value);
+        // They wait for the win screen's collect beside the frozen body.
+        if (eng::GameObject* coin = CoinBurst::ThrowCoin(engine, core->rewardCoinPrefabs[k], touchPosition, value)) {
+            createdCoinsList.emplace_back(coin);
+            createdCoinValues.push_back(value);
         }
-        // The coins wait for the win screen's collect: the frozen body beside them must not
-        // pick them up through their own trigger.
-        if (eng::Collider* trigger = coin->GetComponent<eng::Collider>()) trigger->SetEnabled(false);
-        const float r = std::sqrt(engine.random.Value()), a = engine.random.Range(0.0f, 360.0f) * eng::kDeg2Rad;
-        const eng::Vec2 disc{r * std::cos(a), r * std::sin(a)};
-        const eng::Vec3 to = touchPosition + eng::Vec3(1.5f * disc.x, engine.random.Range(1.0f, 1.7f), 1.5f * disc.y);
-        const float duration = engine.random.Range(0.3f, 0.5f), idle = engine.random.Range(0.3f, 0.6f);
-        eng::Tweens::NewSequence().Append(eng::Tweens::Move(coin, to, duration)).AppendInterval(idle).SetTarget(coin);
-        createdCoinsList.emplace_back(coin);
-        createdCoinValues.push_back(value);
     }
 }
 
