@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderQuality.h"
+
 namespace eng::render {
 
 struct CameraDesc {
@@ -86,6 +88,8 @@ struct FrameDesc {
   // Linear fog towards the clear colour; off when fogEnd <= fogStart.
   float fogStart = 0.0f;
   float fogEnd = 0.0f;
+  // Set by the quality system every frame; the defaults are the full look.
+  RenderQuality quality;
 
   std::vector<MeshDraw> meshes;
   std::vector<ParticleDraw> particles;
