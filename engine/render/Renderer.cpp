@@ -284,8 +284,8 @@ void Renderer::Render(const FrameDesc& frame) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  DrawSky(frame, viewProj);
   DrawMeshes(frame, viewProj, false);
+  DrawSky(frame, viewProj);  // after the opaque meshes: only the pixels they left are painted
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   DrawMeshes(frame, viewProj, true);

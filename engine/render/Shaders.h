@@ -72,7 +72,7 @@ float Shadow(vec3 n) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Surfaces turned from the light need a larger bias against acne.
-  float bias = uShadowTexel * (1.5 + 3.0 * (1.0 - clamp(dot(n, uToLight), 0.0, 1.0)));
+  float bias = uShadowTexel * (0.5 + 1.5 * (1.0 - clamp(dot(n, uToLight), 0.0, 1.0)));
   float r = uShadowTexel * 0.75;
   float lit = texture(uShadowMap, vec3(p.xy + vec2(-r, -r), p.z - bias))
             + texture(uShadowMap, vec3(p.xy + vec2(r, -r), p.z - bias))
@@ -120,7 +120,7 @@ out vec4 fragColour;
 void main() { fragColour = vec4(1.0); }
 )";
 
-// The sky: one full-screen triangle behind everything, coloured by the view ray's height.
+// The sky: one full-screen triangle at the far plane, behind everything, coloured by the view ray's height.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 out vec3 vRay;
@@ -142,7 +142,7 @@ uniform float uSharpness;
 out vec4 fragColour;
 void main() {
   float y = normalize(vRay).y;
-  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 1.0 / uSharpness * 1.5))
+  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(y, 0.0, 1.0), 1.0 / uSharpness))
                     : mix(uHorizon, uGround, clamp(-y * uSharpness * 2.0, 0.0, 1.0));
   fragColour = vec4(c, 1.0);
 }

@@ -45,7 +45,9 @@ void Renderer::DrawSky(const FrameDesc& frame, const glm::mat4& viewProj) {
   glUniform3fv(skyU_.horizon, 1, glm::value_ptr(s.horizon));
   glUniform3fv(skyU_.ground, 1, glm::value_ptr(s.ground));
   glUniform1f(skyU_.sharpness, std::max(s.horizonSharpness, 0.1f));
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, tested but not written: it fills only what no mesh covered.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);

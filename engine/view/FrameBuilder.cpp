@@ -87,17 +87,20 @@ void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
             d.model = r->transform().LocalToWorldMatrix();
             d.colour = r->color.ToVec4();
             d.castsShadow = r->castShadows;
+            if (!r->texture.empty()) d.textureId = TextureId(engine, r->texture);
+            if (r->blobShadow > 0) AddBlobShadow(*r, frame);
+            if (r->mesh == MeshKind::Model) {
+                d.modelId = r->model.empty() ? -1 : ModelId(engine, r->model);
+                if (d.modelId < 0) {
+                    frame.meshes.pop_back();
+                    continue;
+                }
+            }
             if (const Material* m = r->material.Get()) {
                 d.material = m->Desc();
                 if (r->texture.empty() && !m->texture.empty()) d.textureId = TextureId(engine, m->texture);
             } else {
                 plainMeshes.push_back(static_cast<uint32_t>(frame.meshes.size() - 1));
-            }
-            if (!r->texture.empty()) d.textureId = TextureId(engine, r->texture);
-            if (r->blobShadow > 0) AddBlobShadow(*r, frame);
-            if (r->mesh == MeshKind::Model) {
-                d.modelId = r->model.empty() ? -1 : ModelId(engine, r->model);
-                if (d.modelId < 0) frame.meshes.pop_back();
             }
         } else if (type.IsA(textType)) {
             auto* t = static_cast<TextMesh*>(c);

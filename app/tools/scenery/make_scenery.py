@@ -88,7 +88,7 @@ def coin():
     coin's own tint multiplies."""
     m = Mesh()
     n = 24
-    rim, face, star = (0.82, 0.82, 0.82), (1.0, 1.0, 1.0), (0.72, 0.72, 0.72)
+    rim, face, star = (0.88, 0.88, 0.88), (1.0, 1.0, 1.0), (0.86, 0.86, 0.86)
     outer_lo = ring(0, -1, 0, 0.5, n)
     outer_hi = ring(0, 1, 0, 0.5, n)
     for i in range(n):
@@ -166,30 +166,31 @@ def theme_prefab(name, t):
     kinds = t["trees"]
     for k in range(26):
         z = -30 + k * 5.5 + rnd() * 3
-        x = -14 - rnd() * 30
-        s = 3.5 + rnd() * 3
+        x = -20 - rnd() * 36
+        s = 2.4 + rnd() * 2
         kind = kinds[int(rnd() * len(kinds)) % len(kinds)]
         trees.append(obj("Tree", "scenery/%s_%s.obj" % (low, kind), (x, floor, z), (s, s, s), rnd() * 360))
     rocks = []
     for k in range(10):
         z = -20 + k * 13 + rnd() * 6
-        x = -10 - rnd() * 24
+        x = -18 - rnd() * 24
         s = 1.5 + rnd() * 2.5
         rocks.append(obj("Rock", "scenery/%s_rock.obj" % low, (x, floor, z), (s, s * 0.8, s), rnd() * 360))
     clouds = []
     for k in range(8):
         z = -40 + k * 22 + rnd() * 10
-        x = -60 - rnd() * 60
-        y = 14 + rnd() * 16
-        s = 4 + rnd() * 4
-        clouds.append(obj("Cloud", "scenery/cloud.obj", (x, y, z), (s * 1.4, s, s), 0, material="Cloud", shadows=False))
+        x = -100 - rnd() * 70
+        y = 22 + rnd() * 18
+        s = 6 + rnd() * 5
+        clouds.append(obj("Cloud", "scenery/cloud.obj", (x, y, z), (s * 1.6, s * 0.6, s), 0, material="Cloud", shadows=False))
     return {"name": "Theme" + name,
             "components": [{"type": "Sky", "settings": "data/sky/%s.json" % name}],
-            "children": [ground,
-                         {"name": "Hills", "children": hills},
+            # Nearest first: the far layers then fail the depth test instead of being shaded over.
+            "children": [{"name": "Rocks", "children": rocks},
                          {"name": "Trees", "children": trees},
-                         {"name": "Rocks", "children": rocks},
-                         {"name": "Clouds", "children": clouds}]}
+                         {"name": "Clouds", "children": clouds},
+                         {"name": "Hills", "children": hills},
+                         ground]}
 
 
 def outputs():

@@ -1,7 +1,8 @@
 // The gameplay camera keeps the player's body in the picture: in level 1 and a level of every
 // theme, played by the built-in player from the boot scene, the body's torso and head stay
 // inside the portrait screen, clear of its edges, on every frame the camera follows (until
-// the reward orbit takes over).
+// the reward orbit takes over or the body falls to its death). While a portal has the body
+// hidden and moved, the camera is allowed its glide to catch up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,11 @@ TEST_P(CameraFraming, BodyStaysInsideTheScreenWhileTheCameraFollows) {
     ScreenAutoPlayer::Install(*engine);
     ASSERT_TRUE(kit::LoadBoot(*engine));
     AutoPlayer player(*engine);
+    bool hidden = false, dead = false;
+    int token = engine->trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& j) {
+        if (ev == "teleport") hidden = j["phase"] != "appear";
+        if (ev == "death") dead = true;
+    });
 
     // Margins: a tenth of the width, a twentieth of the height (the HUD's bars sit there).
     const float w = static_cast<float>(engine->app.screenWidth), h = static_cast<float>(engine->app.screenHeight);
@@ -49,7 +55,8 @@ TEST_P(CameraFraming, BodyStaysInsideTheScreenWhileTheCameraFollows) {
         eng::GameObject* head = engine->world.Find("Player/Pelvis/MiddleSpine/Spine/Head");
         eng::GameObject* pelvis = engine->world.Find("Player/Pelvis");
         if (!cam || !view || !head || !pelvis || engine->scenes.ActiveScene().name != name) continue;
-        if (cam->cameraState != CameraState::Normal) break;
+        if (cam->cameraState != CameraState::Normal || dead) break;
+        if (hidden) continue;
         ++followed;
         for (eng::GameObject* part : {pelvis, head}) {
             const eng::Vec3 p = view->WorldToScreenPoint(part->transform.GetPosition());
@@ -62,6 +69,7 @@ TEST_P(CameraFraming, BodyStaysInsideTheScreenWhileTheCameraFollows) {
             }
         }
     }
+    engine->trace.listeners.Unsubscribe(token);
     EXPECT_GT(followed, 60) << name << ": the camera never followed the body";
     EXPECT_EQ(outside, 0) << name << ": the body left the picture, first " << worst;
     engine.reset();

@@ -27,7 +27,7 @@ TEST_F(LookBuild, SkyRecordSetsBackdropFogAndDefaultMaterialAndRecordsOverrideIt
     Build(R"({"objects": [
       {"name": "Theme", "components": [{"type": "Sky", "settings": "data/sky/Meadow.json"}]},
       {"name": "Plain", "components": [{"type": "MeshRenderer", "mesh": "Box"}]},
-      {"name": "Coin", "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "data/materials/Coin.json",
+      {"name": "Coin", "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "data/materials/Toon.json",
                                        "castShadows": false}]}]})");
     FrameBuilder builder;
     render::FrameDesc frame;
@@ -45,8 +45,11 @@ TEST_F(LookBuild, SkyRecordSetsBackdropFogAndDefaultMaterialAndRecordsOverrideIt
     ASSERT_TRUE(sky->defaultMaterial);
     EXPECT_EQ(frame.meshes[0].material.shading, static_cast<render::Shading>(sky->defaultMaterial->shading));
     EXPECT_TRUE(frame.meshes[0].castsShadow);
-    EXPECT_EQ(frame.meshes[1].material.shading, render::Shading::Toon);
-    EXPECT_GT(frame.meshes[1].material.specular, 0.0f);
+    auto toon = engine.assets.LoadRecord<Material>("data/materials/Toon.json", &error);
+    ASSERT_TRUE(toon) << error;
+    ASSERT_NE(toon->shading, sky->defaultMaterial->shading) << "the fixture needs two different materials";
+    EXPECT_EQ(frame.meshes[1].material.shading, static_cast<render::Shading>(toon->shading));
+    EXPECT_FLOAT_EQ(frame.meshes[1].material.specular, toon->specular);
     EXPECT_FALSE(frame.meshes[1].castsShadow);
 
     // Without the Sky: flat background, no fog, plain Lambert for the unnamed mesh.
