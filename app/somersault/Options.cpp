@@ -37,7 +37,7 @@ const char* UsageText() {
     return "usage: somersault [--headless] [--data-dir DIR] [--scene NAME] [--seconds S] [--seed N]\n"
            "                  [--platform desktop|android|ios] [--cohort NAME] [--script FILE]\n"
            "                  [--trace FILE|-] [--dump-prefs] [--screenshot FILE --at S] [--autoplay]\n"
-           "                  [--assets DIR] [--verbose]\n";
+           "                  [--assets DIR] [--verbose] [--look full|low] [--fps]\n";
 }
 
 std::string DefaultDataDir() {
@@ -59,6 +59,12 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         else if (a == "--dump-prefs") o.dumpPrefs = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--fps") o.fps = true;
+        else if (a == "--look") {
+            if (!value(v) || v.empty()) return a + ": a value is missing";
+            if (v != "full" && v != "low") return "--look: expected full or low, got '" + v + "'";
+            o.look = v;
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir" || a == "--scene" || a == "--seconds" || a == "--seed" || a == "--platform" ||
                  a == "--cohort" || a == "--assets" || a == "--script" || a == "--trace" || a == "--screenshot" || a == "--at") {

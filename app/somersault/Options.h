@@ -27,6 +27,8 @@ struct Options {
     std::optional<double> screenshotAt;
     bool autoplay = false;
     bool verbose = false;
+    std::string look = "full";  // the renderer's look: full, or low (the cheapest: blob shadow, no fog or multisampling)
+    bool fps = false;           // a window run prints its frame rate when it ends
     bool help = false;
 };
 

@@ -14,6 +14,7 @@
 #include "app/somersault/ScriptPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/WindowHost.h"
@@ -47,6 +48,15 @@ int DumpPrefs(const std::string& dataDir) {
 // Particles, the UI overlay and the simulated ad's panel join every drawn frame.
 void AttachOverlays(eng::Engine& engine, eng::WindowHost& host) {
     eng::FrameBuilder* builder = &host.Builder();
+    // Blob shadows stand on whatever solid lies under their caster.
+    builder->groundProbe = [](const eng::Vec3& from, int casterLayer, eng::Vec3& point, eng::Vec3& normal) {
+        eng::RaycastHit hit;
+        const uint32_t mask = eng::Layers::kEverything & ~(1u << static_cast<unsigned>(casterLayer & 31));
+        if (!eng::Physics::Raycast(from, eng::Vec3(0, -1, 0), 50.0f, mask, hit, eng::QueryTriggerInteraction::Ignore)) return false;
+        point = hit.point;
+        normal = hit.normal;
+        return true;
+    };
     builder->extraBuilders.push_back([&engine](eng::render::FrameDesc& f) {
         static std::vector<eng::ParticleVertex> scratch;
         for (eng::Component* c : engine.world.AllComponents()) {
@@ -100,6 +110,23 @@ void AttachOverlays(eng::Engine& engine, eng::WindowHost& host) {
     });
 }
 
+// --look low draws every frame at the cheapest render quality: the flat look beside the full one.
+void AttachLook(eng::WindowHost& host, const Options& o) {
+    if (o.look != "low") return;
+    host.Builder().extraBuilders.push_back([](eng::render::FrameDesc& f) {
+        f.quality.shadows = eng::render::ShadowMode::Blob;
+        f.quality.antialias = false;
+        f.quality.fog = false;
+        f.quality.postProcessing = false;
+    });
+}
+
+// The frame rate a window run held, from the frame counter over the wall clock.
+void PrintFrameRate(const Options& o, long frames, double seconds) {
+    if (!o.fps || seconds <= 0) return;
+    std::printf("window_frames: %ld\nwindow_seconds: %.2f\nwindow_fps: %.1f\n", frames, seconds, static_cast<double>(frames) / seconds);
+}
+
 // A failed level load ends a run with an error: exit code 1 and the reason on standard error.
 int LoadFailureCode(const eng::Engine& engine) {
     const std::string& failure = engine.scenes.LoadFailure();
@@ -136,6 +163,7 @@ int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void(
             std::string err;
             eng::render::Status st = shot.Open(engine, eng::WindowHostOptions::Headless(engine));
             AttachOverlays(engine, shot);
+            AttachLook(shot, o);
             const bool ok = st.ok && shot.RenderScreenshot(engine, o.screenshotFile, &err);
             // The text measure, the sprites and the fonts came from this host's renderer, which goes with it.
             if (auto* ui = engine.GetSystem<eng::UiSystem>()) {
@@ -156,6 +184,8 @@ int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void(
 int RunWindowed(eng::Engine& engine, eng::WindowHost& window, const Options& o, const std::function<void()>& beforeFrame) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const auto first = last;
+    long frames = 0;
     bool shotDone = !o.screenshotAt;
     double end = o.seconds.value_or(1e300);
     while (!engine.app.quitRequested && engine.time.unscaledTime < end) {
@@ -172,9 +202,11 @@ int RunWindowed(eng::Engine& engine, eng::WindowHost& window, const Options& o, 
             if (!window.Screenshot(o.screenshotFile, &err)) std::fprintf(stderr, "somersault: %s\n", err.c_str());
         }
         window.Present();
+        ++frames;
         int fps = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
     }
+    PrintFrameRate(o, frames, std::chrono::duration<double>(Clock::now() - first).count());
     if (int code = LoadFailureCode(engine)) return code;
     return ScreenshotMissed(o, shotDone);
 }
@@ -240,6 +272,7 @@ int Run(const Options& o) {
         if (st.ok) {
             windowed = true;
             AttachOverlays(engine, window);
+            AttachLook(window, o);
         }
         else std::fprintf(stderr, "somersault: no window (%s); running headless\n", st.message.c_str());
     }

@@ -33,6 +33,36 @@ struct LightDesc {
   glm::vec3 ambient{0.35f, 0.38f, 0.45f};
 };
 
+// How a surface answers the light: the stylised lighting model of a material record.
+enum class Shading { Lambert, Wrap, Toon, Unlit };
+
+struct MaterialDesc {
+  Shading shading = Shading::Lambert;
+  float wrap = 0.0f;         // Wrap: how far round the terminator the light reaches (0..1)
+  int toonBands = 3;         // Toon: lit steps between dark and full
+  float rimStrength = 0.12f; // rim light added at grazing view angles
+  float rimPower = 3.0f;     // higher: a thinner rim
+  float specular = 0.0f;     // a soft highlight (0: none)
+};
+
+// The background: a vertical gradient from the ground colour below the horizon, through the
+// horizon colour, to the top colour overhead. Off: the flat clear colour.
+struct SkyDesc {
+  bool enabled = false;
+  glm::vec3 top{0.30f, 0.55f, 0.90f};
+  glm::vec3 horizon{0.75f, 0.88f, 0.98f};
+  glm::vec3 ground{0.55f, 0.65f, 0.60f};
+  float horizonSharpness = 3.0f;  // higher: the horizon band is thinner
+};
+
+// A soft dark disc on the ground under a shadow caster (the cheap shadow of low quality).
+struct BlobShadowDraw {
+  glm::vec3 position{0.0f};        // on the ground
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  float radius = 0.5f;
+  float strength = 0.5f;           // darkness at the centre, 0..1
+};
+
 // Unit primitives: Box 1x1x1 centred; Sphere diameter 1; Capsule and Cylinder height 2,
 // diameter 1 along Y; Plane 10x10 on XZ facing +Y. Model uses modelId from LoadModelOBJ.
 enum class MeshKind { Box, Sphere, Capsule, Cylinder, Plane, Model };
@@ -43,6 +73,8 @@ struct MeshDraw {
   glm::mat4 model{1.0f};  // local-to-world
   glm::vec4 colour{1.0f};  // alpha < 1 is drawn blended after the opaque meshes
   int textureId = -1;      // -1: plain colour
+  MaterialDesc material;
+  bool castsShadow = true;  // into the shadow map
 };
 
 // Camera-facing round particle.
@@ -71,6 +103,14 @@ struct UiDraw {
   glm::vec4 outlineColour{0.0f, 0.0f, 0.0f, 1.0f};
   float outlinePx = 0.0f;  // 0: no outline
   int fontId = 0;          // Renderer::LoadFont id; 0: the default font
+  // Rect with a sprite: the sliced borders (left, top, right, bottom, in sprite texels) and
+  // window pixels per texel; all zero: the sprite stretches whole.
+  glm::vec4 border{0.0f};
+  float borderScale = 1.0f;
+  // Text: a drop shadow of the glyphs (with their outline) offset in window pixels, +y down;
+  // alpha 0: none.
+  glm::vec4 shadowColour{0.0f};
+  glm::vec2 shadowOffset{0.0f};
 };
 
 // A world-space text label that always faces the camera.
@@ -90,11 +130,16 @@ struct FrameDesc {
   float fogEnd = 0.0f;
   // Set by the quality system every frame; the defaults are the full look.
   RenderQuality quality;
+  SkyDesc sky;
+  // The shadow map covers this far in front of the camera (world units).
+  float shadowDistance = 40.0f;
+  float shadowStrength = 0.55f;  // how much of the direct light a shadow takes away
 
   std::vector<MeshDraw> meshes;
   std::vector<ParticleDraw> particles;
   std::vector<UiDraw> ui;
   std::vector<Text3DDraw> texts3d;
+  std::vector<BlobShadowDraw> blobShadows;  // drawn only when quality.shadows is Blob
 
   // Empties the draw lists, keeping their memory for the next frame.
   void Clear() {
@@ -102,6 +147,7 @@ struct FrameDesc {
     particles.clear();
     ui.clear();
     texts3d.clear();
+    blobShadows.clear();
   }
 };
 

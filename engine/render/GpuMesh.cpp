@@ -47,6 +47,9 @@ void GpuMesh::Upload(const MeshData& data) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, colour)));
   glBindVertexArray(0);
   count_ = static_cast<GLsizei>(data.indices.size());
 }

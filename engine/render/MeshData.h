@@ -18,6 +18,7 @@ struct Vertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec2 uv{0.0f};
+  glm::vec4 colour{1.0f};  // multiplies the material colour (OBJ "v x y z r g b")
 };
 
 struct MeshData {
@@ -31,7 +32,7 @@ MeshData MakeCapsule(int rings = 8, int segments = 24);  // height 2, diameter 1
 MeshData MakeCylinder(int segments = 24);               // height 2, diameter 1, along Y
 MeshData MakePlane();                   // 10x10 on XZ, facing +Y
 
-// Parses OBJ text: v, vt, vn and f records (v, v/t, v//n, v/t/n, negative indices); polygons
+// Parses OBJ text: v (with an optional r g b colour after the position), vt, vn and f records (v, v/t, v//n, v/t/n, negative indices); polygons
 // are fanned into triangles and faces without normals get flat ones. Other records are ignored.
 // OBJ files are right-handed with v = 0 at the bottom of a texture, so X is mirrored into our
 // left-handed space (which also turns their windings into ours) and v is flipped.

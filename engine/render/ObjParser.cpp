@@ -42,6 +42,7 @@ int ResolveIndex(std::string_view tok, size_t count) {
 Status ParseOBJ(std::string_view text, const std::string& sourceName, MeshData& out) {
   out = {};
   std::vector<glm::vec3> positions, normals;
+  std::vector<glm::vec4> colours;  // per position; white unless the v record carries one
   std::vector<glm::vec2> uvs;
   std::map<std::tuple<int, int, int>, std::uint32_t> shared;  // (v, vt, vn) -> vertex
   std::vector<std::uint32_t> face;
@@ -65,7 +66,15 @@ Status ParseOBJ(std::string_view text, const std::string& sourceName, MeshData& 
       for (int i = 0; i < n; ++i)
         if (!ParseFloat(NextToken(line), c[i]))
           return fail("record '" + std::string(kind) + "' needs " + std::to_string(n) + " numbers");
-      if (kind == "v") positions.emplace_back(c[0], c[1], c[2]);
+      if (kind == "v") {
+        positions.emplace_back(c[0], c[1], c[2]);
+        glm::vec4 rgb{1.0f};
+        if (std::string_view r = NextToken(line); !r.empty()) {
+          if (!ParseFloat(r, rgb.r) || !ParseFloat(NextToken(line), rgb.g) || !ParseFloat(NextToken(line), rgb.b))
+            return fail("record 'v' colour needs 3 numbers after the position");
+        }
+        colours.push_back(rgb);
+      }
       if (kind == "vn") normals.push_back(glm::normalize(glm::vec3(c[0], c[1], c[2])));
       if (kind == "vt") uvs.emplace_back(c[0], c[1]);
     } else if (kind == "f") {
@@ -92,6 +101,7 @@ Status ParseOBJ(std::string_view text, const std::string& sourceName, MeshData& 
         if (t == -2 || n == -2) return fail("face corner '" + std::string(tok) + "' has a bad index");
         Vertex v;
         v.position = positions[static_cast<size_t>(p)];
+        v.colour = colours[static_cast<size_t>(p)];
         if (t >= 0) v.uv = uvs[static_cast<size_t>(t)];
         if (!hasNormals) {
           face.push_back(static_cast<std::uint32_t>(out.vertices.size()));

@@ -33,6 +33,7 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* pixels) {
 }  // namespace
 
 Renderer::~Renderer() {
+  ReleaseLook();
   for (Texture& t : textures_)
     if (t.id) glDeleteTextures(1, &t.id);
   if (white_) glDeleteTextures(1, &white_);
@@ -64,6 +65,8 @@ Status Renderer::Init(Window& window, const RendererOptions& options) {
             m.Uniform("uCamPos"), m.Uniform("uFogColour"), m.Uniform("uFog")};
   spriteU_ = {spriteProgram_.Uniform("uMatrix"), spriteProgram_.Uniform("uDisc"),
               spriteProgram_.Uniform("uTex")};
+  st = InitLook(window.IsGles());
+  if (!st) return st;
 
   primitives_[static_cast<size_t>(MeshKind::Box)].Upload(MakeBox());
   primitives_[static_cast<size_t>(MeshKind::Sphere)].Upload(MakeSphere());
@@ -153,6 +156,7 @@ void Renderer::DrawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, boo
   glUniform1i(meshU_.tex, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, repeatSampler_);
+  BindLookUniforms(frame);
   for (const MeshDraw& d : frame.meshes) {
     if ((d.colour.a < 1.0f) != transparent || d.colour.a <= 0.0f) continue;
     const GpuMesh* mesh = MeshFor(d);
@@ -161,6 +165,7 @@ void Renderer::DrawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, boo
     glUniformMatrix4fv(meshU_.model, 1, GL_FALSE, glm::value_ptr(d.model));
     glUniformMatrix3fv(meshU_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
     glUniform4fv(meshU_.colour, 1, glm::value_ptr(d.colour));
+    SetMaterial(d.material);
     glBindTexture(GL_TEXTURE_2D, TextureOrWhite(d.textureId));
     mesh->Draw();
   }
@@ -184,11 +189,9 @@ void Renderer::AddWorldSprites(const FrameDesc& frame) {
   }
 }
 
-namespace {
-
 // Screen-space quad: local box [x0,x1]x[y0,y1] around centre, rotated counter-clockwise on screen
 // (whose y axis points down).
-void RotatedCorners(glm::vec2 centre, float x0, float y0, float x1, float y1, float rotationDeg,
+void Renderer::RotatedCorners(glm::vec2 centre, float x0, float y0, float x1, float y1, float rotationDeg,
                     glm::vec3 (&out)[4]) {
   const float a = glm::radians(rotationDeg), cs = std::cos(a), sn = std::sin(a);
   const glm::vec2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -198,8 +201,6 @@ void RotatedCorners(glm::vec2 centre, float x0, float y0, float x1, float y1, fl
   }
 }
 
-}  // namespace
-
 void Renderer::AddUi(const UiDraw& item, float pixelScale) {
   if (item.kind == UiKind::Text) {
     AddUiText(item, pixelScale);
@@ -207,6 +208,7 @@ void Renderer::AddUi(const UiDraw& item, float pixelScale) {
   }
   const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
   if (fill <= 0.0f || item.colour.a <= 0.0f) return;
+  if (AddUiSliced(item)) return;
   const glm::vec2 half = item.size * 0.5f;
   glm::vec3 c[4];
   RotatedCorners(item.centre, -half.x, -half.y, -half.x + item.size.x * fill, half.y, item.rotationDeg, c);
@@ -236,6 +238,7 @@ void Renderer::AddUiText(const UiDraw& item, float pixelScale) {
     y0 = std::round((item.centre.y + y0) * pixelScale) / pixelScale - item.centre.y;
   }
   glm::vec3 c[4];
+  if (item.shadowColour.a > 0.0f) AddUiTextShadow(item, *e, x0, y0, pixelScale);
   if (e->outline && item.outlineColour.a > 0.0f) {
     const float o = static_cast<float>(e->outlinePx) / pixelScale;
     RotatedCorners(item.centre, x0 - o, y0 - o, x0 - o + static_cast<float>(e->outlineWidth) / pixelScale,
@@ -253,8 +256,9 @@ void Renderer::Render(const FrameDesc& frame) {
   int dw = 0, dh = 0, ww = 0, wh = 0;
   window_->DrawableSize(dw, dh);
   window_->Size(ww, wh);
-  if (!target_.Ensure(dw, dh, options_.msaaSamples) && !target_.Ensure(dw, dh, 0)) return;
+  if (!target_.Ensure(dw, dh, SceneSamples(frame)) && !target_.Ensure(dw, dh, 0)) return;
   texts_.BeginFrame();
+  if (ShadowMapOn(frame)) RenderShadowMap(frame);
   target_.BindForDrawing();
   const glm::vec4& cc = frame.clearColour;
   glClearColor(cc.r, cc.g, cc.b, cc.a);
@@ -281,6 +285,7 @@ void Renderer::Render(const FrameDesc& frame) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   DrawMeshes(frame, viewProj, false);
+  DrawSky(frame, viewProj);  // after the opaque meshes: only the pixels they left are painted
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   DrawMeshes(frame, viewProj, true);
@@ -290,6 +295,7 @@ void Renderer::Render(const FrameDesc& frame) {
   spriteProgram_.Use();
   glUniform1i(spriteU_.tex, 0);
   AddWorldSprites(frame);
+  AddBlobShadows(frame);
   glUniformMatrix4fv(spriteU_.matrix, 1, GL_FALSE, glm::value_ptr(viewProj));
   world_.Draw(spriteU_.disc);
 

@@ -69,12 +69,29 @@ class Renderer {
     int width = 0, height = 0;
   };
 
+  // The look: shadows, sky and materials (Shadows.cpp, Sky.cpp, Materials.cpp).
+  Status InitLook(bool gles);
+  void ReleaseLook();
+  int SceneSamples(const FrameDesc& frame) const;  // multisampling the quality level allows
+  // Draws the casters' depth from the light; returns the world-to-light-clip matrix.
+  glm::mat4 RenderShadowMap(const FrameDesc& frame);
+  bool ShadowMapOn(const FrameDesc& frame) const;
+  void BindLookUniforms(const FrameDesc& frame);
+  void SetMaterial(const MaterialDesc& material);
+  void DrawSky(const FrameDesc& frame, const glm::mat4& viewProj);
+  void AddBlobShadows(const FrameDesc& frame);
+
   GLuint TextureOrWhite(int id) const;
   const GpuMesh* MeshFor(const MeshDraw& draw) const;
   void DrawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, bool transparent);
   void AddWorldSprites(const FrameDesc& frame);
   void AddUi(const UiDraw& item, float pixelScale);
   void AddUiText(const UiDraw& item, float pixelScale);
+  // Sliced sprites and text shadows (UiLook.cpp); AddUiSliced is false when the item is not sliced.
+  bool AddUiSliced(const UiDraw& item);
+  void AddUiTextShadow(const UiDraw& item, const TextCache::Entry& e, float x0, float y0, float pixelScale);
+  static void RotatedCorners(glm::vec2 centre, float x0, float y0, float x1, float y1, float rotationDeg,
+                             glm::vec3 (&out)[4]);
 
   Window* window_ = nullptr;
   RendererOptions options_;
@@ -83,6 +100,19 @@ class Renderer {
   struct {
     GLint model, viewProj, normalMat, colour, tex, toLight, lightColour, ambient, camPos, fogColour, fog;
   } meshU_{};
+  struct {
+    GLint lightViewProj, shadowMap, shadowOn, shadowStrength, shadowTexel, shading, material, specular;
+  } lookU_{};
+  GlProgram shadowProgram_, skyProgram_;
+  struct {
+    GLint model, lightViewProj;
+  } shadowU_{};
+  struct {
+    GLint invViewProj, top, horizon, ground, sharpness;
+  } skyU_{};
+  GLuint shadowFbo_ = 0, shadowDepth_ = 0, emptyVao_ = 0;
+  int shadowSize_ = 0;
+  glm::mat4 lightViewProj_{1.0f};
   struct {
     GLint matrix, disc, tex;
   } spriteU_{};

@@ -1,6 +1,8 @@
 // A coloured rectangle, optionally textured with a sprite (an asset path the renderer loads).
 // A Filled image shows only the part fillAmount (0..1) of its width from the left, for bars
-// and progress meters. Scene files name the type field "imageType".
+// and progress meters. A Sliced image keeps the sprite's borders (rounded corners and edges) at
+// their size and stretches only the middle: spriteBorder is left, top, right, bottom in sprite
+// pixels, drawn at pixelsPerUnitMultiplier reference pixels per sprite pixel. Scene files name the type field "imageType".
 #pragma once
 #include <algorithm>
 #include <string>
@@ -9,7 +11,7 @@
 
 namespace eng {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal };
 
 class Image : public Graphic {
@@ -19,6 +21,8 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
+    Vec4 spriteBorder{0, 0, 0, 0};
+    float pixelsPerUnitMultiplier = 1;
 
     void SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
     // What is drawn: the clamped fill for Filled images, 1 for Simple ones.
@@ -38,7 +42,9 @@ public:
         t.Field("sprite", &Image::sprite)
             .Field("imageType", &Image::type)  // "type" names the component in scene files
             .Field("fillMethod", &Image::fillMethod)
-            .Field("fillAmount", &Image::fillAmount);
+            .Field("fillAmount", &Image::fillAmount)
+            .Field("spriteBorder", &Image::spriteBorder)
+            .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
     }
 
 private:
@@ -48,5 +54,5 @@ private:
 
 }  // namespace eng
 
-ENG_ENUM(eng::ImageType, {{"Simple", 0}, {"Filled", 1}})
+ENG_ENUM(eng::ImageType, {{"Simple", 0}, {"Filled", 1}, {"Sliced", 2}})
 ENG_ENUM(eng::FillMethod, {{"Horizontal", 0}})

@@ -27,6 +27,10 @@ public:
     float outlineWidth = 0;  // fraction of fontSize; 0: none
     Color glowColor{0, 0, 0, 0};
     std::string font;  // asset path of a font file; empty: the default font
+    // A drop shadow under the glyphs: its colour (alpha 0: none) and its offset as fractions of
+    // the font size, +x right and +y up.
+    Color shadowColor{0, 0, 0, 0};
+    Vec2 shadowOffset{0.06f, -0.08f};
 
     // Renderer font of `font`, looked up again only when the path changes.
     template <class Loader>
@@ -64,7 +68,9 @@ public:
             .Field("glowColor", &Text::glowColor)
             .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
             .Field("resizeTextMinSize", &Text::resizeTextMinSize)
-            .Field("font", &Text::font);
+            .Field("font", &Text::font)
+            .Field("shadowColor", &Text::shadowColor)
+            .Field("shadowOffset", &Text::shadowOffset);
     }
 
 private:

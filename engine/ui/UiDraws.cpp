@@ -4,6 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/ShineEffect.h"
+#include "engine/ui/UiLook.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -66,6 +67,7 @@ void UiSystem::BuildDraws(std::vector<render::UiDraw>& out, int windowW, int win
             d.text.clear();
             d.outlinePx = 0;
             d.fontId = 0;
+            SetSlicing(*img, n.frame.toScreen.Scale().y * windowScale.y, d);
             if (const ShineEffect* shine = img->gameObject->GetComponent<ShineEffect>()) EmitShine(*shine, d, out, used, n.groups.alpha);
         } else if (dynamic_cast<Text*>(g)) {
             EmitText(n, out, used, windowScale, wh);
@@ -93,6 +95,7 @@ void UiSystem::EmitShine(const ShineEffect& shine, const render::UiDraw& image, 
     d.colour = Faded(shine.color, alpha);
     d.spriteId = -1;
     d.fillAmount = 1;
+    d.border = {0, 0, 0, 0};
 }
 
 float UiSystem::BreakLines(std::string_view s, float fontSize, float width, bool wrapping) {
@@ -182,6 +185,8 @@ void UiSystem::EmitText(const UiNode& n, std::vector<render::UiDraw>& out, size_
         d.outlineColour = Faded(t.outlineColor, n.groups.alpha);
         d.outlinePx = t.outlineWidth > 0 ? t.outlineWidth * fontPx : 0;
         d.fontId = fontId;
+        d.border = {0, 0, 0, 0};
+        SetTextShadow(t, fontPx, n.groups.alpha, d);
     }
 }
 

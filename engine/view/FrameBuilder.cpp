@@ -1,11 +1,13 @@
 #include "engine/view/FrameBuilder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/render/Renderer.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Light.h"
 #include "engine/view/MeshRenderer.h"
+#include "engine/view/Sky.h"
 #include "engine/view/TextMesh.h"
 
 namespace eng {
@@ -59,6 +61,7 @@ glm::vec2 FrameBuilder::ScreenToUi(const Engine& engine, Vec2 screen) const {
 void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
     frame.meshes.clear();
     frame.particles.clear();
+    frame.blobShadows.clear();
     Harvest(frame.ui, uiTexts);
     Harvest(frame.texts3d, labelTexts);
 
@@ -66,6 +69,9 @@ void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
     const TypeInfo& lightType = TypeOf<Light>();
     const TypeInfo& meshType = TypeOf<MeshRenderer>();
     const TypeInfo& textType = TypeOf<TextMesh>();
+    const TypeInfo& skyType = TypeOf<Sky>();
+    const Sky* sky = nullptr;
+    plainMeshes.clear();
     const Camera* main = nullptr;
     bool mainTagged = false;
     const Light* light = nullptr;
@@ -80,10 +86,21 @@ void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
             d.kind = ToRender(r->mesh);
             d.model = r->transform().LocalToWorldMatrix();
             d.colour = r->color.ToVec4();
+            d.castsShadow = r->castShadows;
             if (!r->texture.empty()) d.textureId = TextureId(engine, r->texture);
+            if (r->blobShadow > 0) AddBlobShadow(*r, frame);
             if (r->mesh == MeshKind::Model) {
                 d.modelId = r->model.empty() ? -1 : ModelId(engine, r->model);
-                if (d.modelId < 0) frame.meshes.pop_back();
+                if (d.modelId < 0) {
+                    frame.meshes.pop_back();
+                    continue;
+                }
+            }
+            if (const Material* m = r->material.Get()) {
+                d.material = m->Desc();
+                if (r->texture.empty() && !m->texture.empty()) d.textureId = TextureId(engine, m->texture);
+            } else {
+                plainMeshes.push_back(static_cast<uint32_t>(frame.meshes.size() - 1));
             }
         } else if (type.IsA(textType)) {
             auto* t = static_cast<TextMesh*>(c);
@@ -101,6 +118,9 @@ void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
                 main = cam;
                 mainTagged = tagged;
             }
+        } else if (!sky && type.IsA(skyType)) {
+            auto* s = static_cast<Sky*>(c);
+            if (s->IsActiveAndEnabled() && s->settings) sky = s;
         } else if (!light && type.IsA(lightType)) {
             auto* l = static_cast<Light*>(c);
             if (l->IsActiveAndEnabled()) light = l;
@@ -127,8 +147,47 @@ void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
         frame.light = render::LightDesc{};
     }
 
+    ApplySky(sky ? sky->settings.Get() : nullptr, frame);
+
     for (Hook& hook : extraBuilders)
         if (hook) hook(frame);
+}
+
+void FrameBuilder::ApplySky(const SkySettings* s, render::FrameDesc& frame) {
+    if (!s) {
+        frame.sky.enabled = false;
+        frame.fogStart = frame.fogEnd = 0;
+        return;
+    }
+    frame.sky.enabled = true;
+    frame.sky.top = Rgb(s->topColor);
+    frame.sky.horizon = Rgb(s->horizonColor);
+    frame.sky.ground = Rgb(s->groundColor);
+    frame.sky.horizonSharpness = s->horizonSharpness;
+    frame.clearColour = s->horizonColor.ToVec4();
+    frame.fogStart = s->fogStart;
+    frame.fogEnd = s->fogEnd;
+    frame.shadowDistance = s->shadowDistance;
+    frame.shadowStrength = s->shadowStrength;
+    if (const Material* m = s->defaultMaterial.Get()) {
+        const render::MaterialDesc desc = m->Desc();
+        for (uint32_t i : plainMeshes) frame.meshes[i].material = desc;
+    }
+}
+
+// The disc lies where a ray straight down from the caster meets the ground, wider and fainter
+// the higher the caster flies, so the player reads where the body will come down.
+void FrameBuilder::AddBlobShadow(const MeshRenderer& r, render::FrameDesc& frame) {
+    if (!groundProbe) return;
+    const Vec3 from = r.transform().GetPosition();
+    Vec3 point, normal;
+    if (!groundProbe(from, r.gameObject->layer, point, normal)) return;
+    const float height = std::max(from.y - point.y, 0.0f);
+    render::BlobShadowDraw& b = frame.blobShadows.emplace_back();
+    b.position = point;
+    b.normal = normal;
+    b.radius = r.blobShadow * (1.0f + 0.12f * height);
+    b.strength = 0.6f * std::clamp(1.0f - height / 12.0f, 0.25f, 1.0f);
 }
 
 int FrameBuilder::TextureId(Engine& engine, const std::string& path) { return LoadCached(engine, textures, path, false); }

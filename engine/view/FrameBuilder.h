@@ -28,6 +28,9 @@ class Renderer;
 
 namespace eng {
 
+class MeshRenderer;
+struct SkySettings;
+
 class FrameBuilder {
 public:
     using Hook = std::function<void(render::FrameDesc&)>;
@@ -37,6 +40,9 @@ public:
     // Window pixels per screen pixel (1 unless the drawable is larger than the window, as on
     // high-density displays). UI items are in window pixels, screen points in drawable pixels.
     float windowPixelsPerScreenPixel = 1;
+    // Where a ray straight down from a point meets the ground (anything not on the caster's own
+    // layer): the blob shadows' footing. Unset: no blob shadows.
+    std::function<bool(const Vec3& from, int casterLayer, Vec3& point, Vec3& normal)> groundProbe;
 
     // Fills `frame` from the current engine's world.
     void Build(Engine& engine, render::FrameDesc& frame);
@@ -57,8 +63,11 @@ public:
     void ForgetAssets();
 
 private:
+    void ApplySky(const SkySettings* sky, render::FrameDesc& frame);
+    void AddBlobShadow(const MeshRenderer& r, render::FrameDesc& frame);
     int LoadCached(Engine& engine, std::unordered_map<std::string, int>& cache, const std::string& path, bool model);
 
+    std::vector<uint32_t> plainMeshes;    // this frame's meshes that name no material
     std::vector<std::string> uiTexts;     // spare text buffers, see AddUi
     std::vector<std::string> labelTexts;  // spare text buffers, see AddText3D
     std::unordered_map<std::string, int> textures;

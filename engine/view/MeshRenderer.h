@@ -1,5 +1,5 @@
 // MeshRenderer: draws its object as one mesh (a unit primitive or an OBJ model from the asset
-// folder) in a flat material colour with an optional texture. The colour is the material's
+// folder) in a material colour with an optional texture, lit as its Material record says. The colour is the material's
 // shared colour: tweens and game code change it through SetColor(), and the next frame shows it.
 // Only active and enabled renderers are drawn; scale, rotation and position come from the
 // object's transform. Unit primitives: Box 1x1x1, Sphere diameter 1, Capsule and Cylinder
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/view/Material.h"
 
 namespace eng {
 
@@ -26,6 +27,9 @@ public:
     std::string model;    // OBJ path relative to the asset root, for MeshKind::Model
     Color color{1, 1, 1, 1};  // alpha below 1 draws blended
     std::string texture;  // PNG path relative to the asset root; empty: plain colour
+    AssetRef<Material> material;  // none: the scene Sky's default material, else plain Lambert
+    bool castShadows = true;      // into the light's shadow map
+    float blobShadow = 0;         // > 0: the radius of the soft disc cast under it at low quality
 
     void SetColor(const Color& c) { color = c; }
     const Color& GetColor() const { return color; }
@@ -34,7 +38,10 @@ public:
         t.Field("mesh", &MeshRenderer::mesh)
             .Field("model", &MeshRenderer::model)
             .Field("color", &MeshRenderer::color)
-            .Field("texture", &MeshRenderer::texture);
+            .Field("texture", &MeshRenderer::texture)
+            .Field("material", &MeshRenderer::material)
+            .Field("castShadows", &MeshRenderer::castShadows)
+            .Field("blobShadow", &MeshRenderer::blobShadow);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/Light.h"
 #include "engine/view/MeshRenderer.h"
+#include "engine/view/Sky.h"
 #include "engine/view/TextMesh.h"
 
 namespace eng {
@@ -11,5 +12,8 @@ void RegisterViewTypes() {
     RegisterType<Light>();
     RegisterType<MeshRenderer>();
     RegisterType<TextMesh>();
+    RegisterType<Material>();
+    RegisterType<SkySettings>();
+    RegisterType<Sky>();
 }
 }  // namespace eng

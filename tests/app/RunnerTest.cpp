@@ -27,7 +27,8 @@ TEST(Runner, BadInputExitsWithTwoAndOneLineAndWritesNothing) {
                           Case{"--script " + malformed, "malformed"}, Case{"--scene Nowhere", "Nowhere"},
                           Case{"--scene Malformed", "scenes/Malformed.json"}, Case{"--scene Missing", "scenes/Missing.json"},
                           Case{"--screenshot x.png", "--at"}, Case{"--script " + farAway, "press"},
-                          Case{"--script " + huge, huge}, Case{"--scene HugeNumber", "scenes/HugeNumber.json: malformed JSON"}}) {
+                          Case{"--script " + huge, huge}, Case{"--scene HugeNumber", "scenes/HugeNumber.json: malformed JSON"},
+                          Case{"--look shiny", "--look"}, Case{"--look", "--look"}}) {
         RunResult r = RunGame("--headless --seconds 1 --data-dir " + data + " " + kAssets + " " + c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << " -> " << r.err;

@@ -209,6 +209,7 @@ def main():
                  "components": [{"type": "BoxCollider", "isTrigger": True}, {"type": "DeathTrigger"}]},
                 by_name["rig"], player, racer, by_name["loseWindow"], hud]
     objects += screens()
+    objects += [{"prefab": "prefabs/themes/Meadow.json", "name": "Scenery"}]
     with open(os.path.join(ROOT, "assets/scenes/Race.json"), "w") as f:
         json.dump({"objects": objects}, f, indent=1)
         f.write("\n")
