@@ -27,12 +27,16 @@ struct Options {
     std::optional<double> screenshotAt;
     bool autoplay = false;
     bool verbose = false;
+    int windowWidth = 0, windowHeight = 0;  // --window WxH; 0: the default portrait size
+    std::string deviceFile;                 // --device FILE: the device the run poses as
     bool help = false;
 };
 
 // Returns an empty string on success, else the problem.
 std::string ParseOptions(const std::vector<std::string>& args, Options& out);
 std::string DefaultDataDir();
+// "540x960" as a window size (each side 64 to 8192 pixels); false when it is not one.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 const char* UsageText();
 
 }  // namespace somersault

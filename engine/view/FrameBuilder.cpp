@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/quality/QualitySystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Light.h"
@@ -127,8 +128,15 @@ void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
         frame.light = render::LightDesc{};
     }
 
+    CopyQuality(engine, frame);
     for (Hook& hook : extraBuilders)
         if (hook) hook(frame);
+}
+
+void FrameBuilder::CopyQuality(Engine& engine, render::FrameDesc& frame) {
+    // An engine without the quality system draws the full look.
+    const QualitySystem* quality = engine.GetSystem<QualitySystem>();
+    frame.quality = quality ? quality->Render() : render::RenderQuality{};
 }
 
 int FrameBuilder::TextureId(Engine& engine, const std::string& path) { return LoadCached(engine, textures, path, false); }
