@@ -1,3 +1,6 @@
+#include <cmath>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "QualityTestKit.h"
@@ -98,12 +101,13 @@ TEST(AutoQualityLoop, StepsDownAfterTwoLowSamplesAndUpAfterThreeHighOnes) {
         const char* what;
         int start;
         std::vector<Phase> phases;
-        std::vector<std::pair<int, std::string>> steps;  // (level, reason) after the ranking
+        std::vector<std::tuple<int, std::string, int>> steps;  // (level, reason, second) after the ranking
     };
     for (const Case& c : {
-             Case{"low frame rates step down twice, then stop at the bottom", 2, {{0.1, 13}}, {{1, "fps_low"}, {0, "fps_low"}}},
+             // Samples every 2 s from the start; the first one measures from frame 0.
+             Case{"low frame rates step down twice, then stop at the bottom", 2, {{0.1, 13}}, {{1, "fps_low", 2}, {0, "fps_low", 6}}},
              // The first sample (from frame 0) is low, so the first high one after it does not count.
-             Case{"high frame rates step up, then stop at the top", 0, {{1.0 / 120, 15}}, {{1, "fps_high"}, {2, "fps_high"}}},
+             Case{"high frame rates step up, then stop at the top", 0, {{1.0 / 120, 15}}, {{1, "fps_high", 8}, {2, "fps_high", 14}}},
              Case{"high frame rates give nothing before four high spans", 0, {{1.0 / 120, 7.5}}, {}},
              Case{"a frame rate between the thresholds changes nothing", 1, {{1.0 / 40, 20}}, {}},
          }) {
@@ -113,8 +117,10 @@ TEST(AutoQualityLoop, StepsDownAfterTwoLowSamplesAndUpAfterThreeHighOnes) {
             q.Quality().measuredFrameSeconds = p.frameSeconds;
             q.Run(p.seconds);
         }
-        std::vector<std::pair<int, std::string>> steps;
-        for (size_t i = 1; i < q.quality.size(); ++i) steps.emplace_back(q.quality[i]["level"].get<int>(), q.quality[i]["reason"].get<std::string>());
+        std::vector<std::tuple<int, std::string, int>> steps;
+        for (size_t i = 1; i < q.quality.size(); ++i)
+            steps.emplace_back(q.quality[i]["level"].get<int>(), q.quality[i]["reason"].get<std::string>(),
+                               static_cast<int>(std::lround(q.quality[i]["t"].get<double>())));
         EXPECT_EQ(steps, c.steps) << c.what;
     }
 }
