@@ -38,8 +38,11 @@ AutoQualityService& AutoQualityService::Current() {
     return *s;
 }
 
+// The engine's application notifications go before its systems, so nothing is left to leave
+// there; the controllers' own subscriptions see the service going and leave nothing either.
 AutoQualityService::~AutoQualityService() {
-    if (quitToken) engine.app.quitting.Unsubscribe(quitToken);
+    *alive = false;
+    controllers.clear();
 }
 
 void AutoQualityService::LoadData() {
@@ -209,9 +212,8 @@ std::unique_ptr<QualitySubscription> AutoQuality::Subscribe(std::function<void(i
     AutoQualityService& s = S();
     if (s._state == State::None || !onQualityChange) return nullptr;
     const int token = s._qualityChanged.Subscribe(std::move(onQualityChange));
-    eng::Engine* engine = &s.engine;
-    return std::make_unique<QualitySubscription>([engine, token] {
-        if (auto* svc = engine->GetSystem<AutoQualityService>()) svc->_qualityChanged.Unsubscribe(token);
+    return std::make_unique<QualitySubscription>([svc = &s, alive = s.alive, token] {
+        if (*alive) svc->_qualityChanged.Unsubscribe(token);
     });
 }
 
@@ -221,10 +223,8 @@ std::unique_ptr<QualitySubscription> AutoQuality::Subscribe(IQualityObserver* ob
     if (s._state == State::None) return nullptr;
     const int token = s._qualityChanged.Subscribe([observer](int level) { observer->OnNext(level); });
     s.observers.emplace_back(observer, token);
-    eng::Engine* engine = &s.engine;
-    return std::make_unique<QualitySubscription>([engine, observer, token] {
-        auto* svc = engine->GetSystem<AutoQualityService>();
-        if (!svc) return;
+    return std::make_unique<QualitySubscription>([svc = &s, alive = s.alive, observer, token] {
+        if (!*alive) return;
         svc->_qualityChanged.Unsubscribe(token);
         std::erase(svc->observers, std::pair<IQualityObserver*, int>{observer, token});
     });

@@ -38,6 +38,8 @@ public:
     int quitToken = 0;
     std::vector<std::unique_ptr<QualityController>> controllers;
     std::vector<std::pair<IQualityObserver*, int>> observers;  // with their subscription tokens
+    // False once the service is going: subscriptions disposed after that have nothing to leave.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     void LoadData();
     void OnAutoQualityDataRead(const AutoQualityData& data);

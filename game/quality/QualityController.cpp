@@ -9,10 +9,8 @@ std::map<std::string, QualityController::Factory>& Kinds() {
 }
 }  // namespace
 
-QualityController::~QualityController() {
-    if (quitToken)
-        if (eng::Engine* e = eng::Engine::Current()) e->app.quitting.Unsubscribe(quitToken);
-}
+// Controllers die with automatic quality's state, after the engine's application notifications.
+QualityController::~QualityController() = default;
 
 void QualityController::Start() {
     _unSubscriber = AutoQuality::Subscribe([this](int level) { OnQualityLevelChange(level); });
