@@ -23,6 +23,8 @@
 #include "game/world/WorldTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/shop/ShopTypes.h"
+#include "engine/quality/QualitySystem.h"
+#include "game/quality/QualityTypes.h"
 
 namespace somersault {
 
@@ -46,6 +48,7 @@ void RegisterAllTypes() {
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
     demo::RegisterDemoTypes();
+    game::RegisterQualityTypes();
 }
 
 void InstallSystems(eng::Engine& engine) {
@@ -55,6 +58,7 @@ void InstallSystems(eng::Engine& engine) {
     engine.AddSystem<eng::PhysicsWorld>(engine);
     engine.AddSystem<eng::TweenSystem>(engine);
     engine.AddSystem<eng::Haptics>(engine);
+    eng::QualitySystem::Of(engine);  // after the physics: its level's solver cap reaches it at once
     auto& ui = engine.AddSystem<eng::UiSystem>(engine);
     // Touches that miss the UI reach the 3D collider under the pointer (triggers too).
     ui.worldRaycaster = [](eng::Vec2 screen) -> eng::GameObject* {

@@ -9,6 +9,7 @@
 namespace somersault {
 
 namespace {
+constexpr uint64_t kMinWindowSide = 64, kMaxWindowSide = 8192;
 // Only finite numbers: "inf" and "nan" parse as doubles but are no duration.
 bool ParseDouble(const std::string& s, double& out) {
     if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
@@ -40,6 +41,17 @@ const char* UsageText() {
            "                  [--assets DIR] [--verbose] [--look full|low] [--fps]\n";
 }
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t w = 0, h = 0;
+    if (!ParseU64(text.substr(0, x), w) || !ParseU64(text.substr(x + 1), h)) return false;
+    if (w < kMinWindowSide || w > kMaxWindowSide || h < kMinWindowSide || h > kMaxWindowSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/somersault";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/somersault";
@@ -67,7 +79,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir" || a == "--scene" || a == "--seconds" || a == "--seed" || a == "--platform" ||
-                 a == "--cohort" || a == "--assets" || a == "--script" || a == "--trace" || a == "--screenshot" || a == "--at") {
+                 a == "--cohort" || a == "--assets" || a == "--script" || a == "--trace" || a == "--screenshot" || a == "--at" ||
+                 a == "--window" || a == "--device") {
             if (!value(v) || v.empty()) return a + ": a value is missing";
             if (a == "--data-dir") o.dataDir = v;
             else if (a == "--scene") o.scene = v;
@@ -76,6 +89,12 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             else if (a == "--script") o.scriptFile = v;
             else if (a == "--trace") o.traceFile = v;
             else if (a == "--screenshot") o.screenshotFile = v;
+            else if (a == "--device") o.deviceFile = v;
+            else if (a == "--window") {
+                if (!ParseWindowSize(v, o.windowWidth, o.windowHeight))
+                    return "--window: expected WIDTHxHEIGHT, each from " + std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                           " pixels, got '" + v + "'";
+            }
             else if (a == "--platform") {
                 if (v != "desktop" && v != "android" && v != "ios") return "--platform: expected desktop, android or ios, got '" + v + "'";
                 o.platform = v;
@@ -96,6 +115,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             return "unknown flag '" + a + "'";
         }
     }
+    if (o.headless && o.windowWidth > 0) return "--window: a headless run has no window (its screen is 1080x1920)";
     if (!o.screenshotFile.empty() && !o.screenshotAt) return "--screenshot needs --at S";
     if (o.screenshotAt && o.screenshotFile.empty()) return "--at needs --screenshot FILE";
     // A windowed run without --seconds has no end; a headless one stops after the default length.

@@ -29,12 +29,16 @@ struct Options {
     bool verbose = false;
     std::string look = "full";  // the renderer's look: full, or low (the cheapest: blob shadow, no fog or multisampling)
     bool fps = false;           // a window run prints its frame rate when it ends
+    int windowWidth = 0, windowHeight = 0;  // --window WxH; 0: the default portrait size
+    std::string deviceFile;                 // --device FILE: the device the run poses as
     bool help = false;
 };
 
 // Returns an empty string on success, else the problem.
 std::string ParseOptions(const std::vector<std::string>& args, Options& out);
 std::string DefaultDataDir();
+// "540x960" as a window size (each side 64 to 8192 pixels); false when it is not one.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 const char* UsageText();
 
 }  // namespace somersault

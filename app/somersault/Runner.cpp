@@ -1,6 +1,7 @@
 #include "app/somersault/Runner.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,8 @@
 #include "game/player/AutoPlayer.h"
 #include "game/ui/ScreenAutoPlayer.h"
 #include "game/publisher/Halyard.h"
+#include "app/somersault/DeviceOverride.h"
+#include "engine/quality/QualitySystem.h"
 
 namespace somersault {
 
@@ -43,6 +46,28 @@ int DumpPrefs(const std::string& dataDir) {
     if (!prefs.OpenReadOnly(dataDir, &err)) return BadInput(err);
     std::cout << PrefsAsJsonText(prefs) << std::endl;
     return 0;
+}
+
+// The publisher substitute's banner: a strip along the bottom of the screen while it is shown.
+void AttachBanner(eng::Engine& engine, eng::WindowHost& host) {
+    eng::FrameBuilder* builder = &host.Builder();
+    builder->extraBuilders.push_back([&engine, builder](eng::render::FrameDesc& f) {
+        if (!Halyard::IsBannerShown() || Halyard::IsAdShowing() || !engine.scenes.LoadFailure().empty()) return;
+        const float k = builder->windowPixelsPerScreenPixel;
+        const glm::vec2 size(engine.app.screenWidth * k, engine.app.screenHeight * k);
+        const float h = size.y * 0.06f;
+        eng::render::UiDraw& strip = builder->AddUi(f);
+        strip.centre = {size.x * 0.5f, size.y - h * 0.5f};
+        strip.size = {size.x, h};
+        strip.colour = {0.12f, 0.12f, 0.14f, 1};
+        eng::render::UiDraw& text = builder->AddUi(f);
+        text.kind = eng::render::UiKind::Text;
+        text.text = "Banner";
+        text.centre = strip.centre;
+        text.size = strip.size;
+        text.fontPx = h * 0.45f;
+        text.colour = {0.85f, 0.85f, 0.9f, 1};
+    });
 }
 
 // Particles, the UI overlay and the simulated ad's panel join every drawn frame.
@@ -107,7 +132,7 @@ void AttachOverlays(eng::Engine& engine, eng::WindowHost& host) {
         }
         add(eng::render::UiKind::Rect, "", size * 0.5f, size, 0, {0.08f, 0.08f, 0.1f, 1});
         add(eng::render::UiKind::Text, "Ad", size * 0.5f, {size.x, size.y * 0.2f}, size.y * 0.08f, {1, 1, 1, 1});
-    });
+    });    AttachBanner(engine, host);
 }
 
 // --look low draws every frame at the cheapest render quality: the flat look beside the full one.
@@ -180,6 +205,30 @@ int RunHeadless(eng::Engine& engine, const Options& o, const std::function<void(
     return ScreenshotMissed(o, shotDone);
 }
 
+// The window's frame rate over each span of 2 real seconds: logged (seen with --verbose) and
+// traced as `fps`.
+class FrameRateReadout {
+public:
+    static constexpr double kSpan = 2.0;
+    explicit FrameRateReadout(eng::Engine& engine) : engine(engine), start(engine.time.unscaledTime), startFrame(engine.time.frameCount) {}
+    void Tick() {
+        const double elapsed = engine.time.unscaledTime - start;
+        if (elapsed < kSpan) return;
+        const double fps = static_cast<double>(engine.time.frameCount - startFrame) / elapsed;
+        char line[64];
+        std::snprintf(line, sizeof line, "fps: %.1f", fps);
+        eng::Log::Info(line);
+        if (engine.trace.Active()) engine.trace.Emit("fps", {{"value", std::round(fps * 10) / 10}});
+        start = engine.time.unscaledTime;
+        startFrame = engine.time.frameCount;
+    }
+
+private:
+    eng::Engine& engine;
+    double start;
+    int64_t startFrame;
+};
+
 // Real time, at most 0.1 s per frame (a stall or a drag of the window), capped at the target rate.
 int RunWindowed(eng::Engine& engine, eng::WindowHost& window, const Options& o, const std::function<void()>& beforeFrame) {
     using Clock = std::chrono::steady_clock;
@@ -188,7 +237,9 @@ int RunWindowed(eng::Engine& engine, eng::WindowHost& window, const Options& o, 
     long frames = 0;
     bool shotDone = !o.screenshotAt;
     double end = o.seconds.value_or(1e300);
+    FrameRateReadout readout(engine);
     while (!engine.app.quitRequested && engine.time.unscaledTime < end) {
+        readout.Tick();
         window.PumpEvents(engine);
         auto now = Clock::now();
         double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
@@ -225,6 +276,10 @@ int Run(const Options& o) {
     ScriptPlayer script;
     if (!o.scriptFile.empty())
         if (std::string err = script.Load(o.scriptFile); !err.empty()) return BadInput(err);
+
+    DeviceOverride device;
+    if (!o.deviceFile.empty())
+        if (std::string err = device.Load(o.deviceFile); !err.empty()) return BadInput(err);
 
     RegisterAllTypes();
     eng::EngineConfig cfg;
@@ -268,7 +323,12 @@ int Run(const Options& o) {
     eng::WindowHost window;
     bool windowed = false;
     if (!o.headless && HasDisplay()) {
-        eng::render::Status st = window.Open(engine);
+        eng::WindowHostOptions windowOptions;
+        if (o.windowWidth > 0) {
+            windowOptions.width = o.windowWidth;
+            windowOptions.height = o.windowHeight;
+        }
+        eng::render::Status st = window.Open(engine, windowOptions);
         if (st.ok) {
             windowed = true;
             AttachOverlays(engine, window);
@@ -277,6 +337,7 @@ int Run(const Options& o) {
         else std::fprintf(stderr, "somersault: no window (%s); running headless\n", st.message.c_str());
     }
     engine.app.headless = !windowed;
+    device.ApplyTo(eng::QualitySystem::Of(engine));  // over what the window read of the machine
     if (!engine.scenes.LoadSceneNow(*first, &err)) {
         engine.prefs.DiscardChanges();  // a half-built boot scene must not leave its writes behind
         return BadInput(err);

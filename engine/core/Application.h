@@ -1,8 +1,10 @@
 // What the running application is: the platform it simulates, its data folder, whether it has
-// focus, and whether it has been asked to quit.
+// focus, and whether it has been asked to quit, with the quit and focus notifications.
 #pragma once
 #include <functional>
 #include <string>
+
+#include "engine/core/Event.h"
 
 namespace eng {
 
@@ -23,6 +25,10 @@ struct Application {
     // The system's URL opener (the window sets it); headless runs have none. Reached through
     // Engine::OpenURL, which traces every request.
     std::function<bool(const std::string& url)> urlOpener;
+    // Application-wide notifications for services that are not scene components (components get
+    // OnApplicationQuit and OnApplicationFocus): the quit comes once, after the components' own.
+    Event<> quitting;
+    Event<bool> focusChanged;
 };
 
 }  // namespace eng

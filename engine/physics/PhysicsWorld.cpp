@@ -106,8 +106,20 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 
 void PhysicsWorld::SetSolverIterations(int n) {
     solverIterations = std::max(1, n);
-    bt->world.getSolverInfo().m_numIterations = solverIterations;
+    ApplySolverIterations();
 }
+
+void PhysicsWorld::SetSolverPassCap(int passesPerFixedStep) {
+    solverPassCap = std::max(0, passesPerFixedStep);
+    ApplySolverIterations();
+}
+
+int PhysicsWorld::EffectiveSolverIterations() const {
+    if (solverPassCap <= 0) return solverIterations;
+    return std::min(solverIterations, std::max(1, solverPassCap / substeps));
+}
+
+void PhysicsWorld::ApplySolverIterations() { bt->world.getSolverInfo().m_numIterations = EffectiveSolverIterations(); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     a &= 31;

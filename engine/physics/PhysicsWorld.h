@@ -54,9 +54,19 @@ public:
     void SetSolverIterations(int n);
     // Bullet steps per fixed step: fast limbs drift off their joints by about their speed times
     // the step, so a finer step holds a ragdoll together. Muscles keep the fixed step's timing.
-    void SetSubsteps(int n) { substeps = n < 1 ? 1 : n; }
+    void SetSubsteps(int n) {
+        substeps = n < 1 ? 1 : n;
+        ApplySolverIterations();
+    }
     int Substeps() const { return substeps; }
     int SolverIterations() const { return solverIterations; }
+    // Most solver passes per fixed step, summed over its substeps (0: no cap): the quality level's
+    // budget. It only lowers what SetSolverIterations asked for, never raises it, and leaves at
+    // least one pass per substep.
+    void SetSolverPassCap(int passesPerFixedStep);
+    int SolverPassCap() const { return solverPassCap; }
+    // The passes each Bullet substep runs: the asked-for count under the cap.
+    int EffectiveSolverIterations() const;
     // The layer matrix: whether objects on these two layers meet (all pairs do by default).
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
@@ -120,6 +130,7 @@ private:
     btCollisionObject* ObjectOf(Collider& c);
     bool ShapeChanged(Collider& c);
     void SortBodies();
+    void ApplySolverIterations();
 
     Engine& engine;
     std::unique_ptr<phys::WorldState> bt;
@@ -132,6 +143,7 @@ private:
     std::array<uint32_t, 32> layerMasks;
     Vec3 gravity{0, -9.81f, 0};
     int solverIterations = 10;
+    int solverPassCap = 0;
     float lastDt = 0.02f;
     int substeps = 1;
     int64_t stepCount = 0;

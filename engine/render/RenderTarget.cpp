@@ -72,4 +72,11 @@ void RenderTarget::Resolve() const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
 }
 
+void RenderTarget::StretchInto(const RenderTarget& dest) const {
+  Resolve();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest.drawFbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, dest.width_, dest.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  dest.BindForDrawing();
+}
+
 }  // namespace eng::render

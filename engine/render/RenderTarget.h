@@ -19,6 +19,10 @@ class RenderTarget {
   void BindForDrawing() const;
   // Resolves the drawn frame into the single-sampled buffer and leaves it bound for reading.
   void Resolve() const;
+  // Resolves this frame and stretches it over the whole of `dest` (smoothly filtered), which must
+  // not be multisampled; `dest` is left bound for drawing. A scene drawn at a lower resolution
+  // reaches the full-size target this way.
+  void StretchInto(const RenderTarget& dest) const;
   int Width() const { return width_; }
   int Height() const { return height_; }
 

@@ -173,7 +173,13 @@ void Renderer::DrawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, boo
 
 void Renderer::AddWorldSprites(const FrameDesc& frame) {
   world_.Clear();
-  for (const ParticleDraw& p : frame.particles) {
+  // Over the level's particle budget every k-th particle is kept, so each effect thins out
+  // evenly rather than the last ones vanishing.
+  const size_t count = frame.particles.size();
+  const size_t budget = frame.quality.particleBudget > 0 ? static_cast<size_t>(frame.quality.particleBudget) : count;
+  const size_t drawn = std::min(count, budget);
+  for (size_t i = 0; i < drawn; ++i) {
+    const ParticleDraw& p = frame.particles[drawn == count ? i : i * count / drawn];
     const glm::vec3 r = camRight_ * (p.size * 0.5f), u = camUp_ * (p.size * 0.5f);
     const glm::vec3 c[4] = {p.position - r + u, p.position + r + u, p.position + r - u, p.position - r - u};
     world_.AddQuad(white_, true, c, {0, 0}, {1, 1}, p.colour);
@@ -256,10 +262,9 @@ void Renderer::Render(const FrameDesc& frame) {
   int dw = 0, dh = 0, ww = 0, wh = 0;
   window_->DrawableSize(dw, dh);
   window_->Size(ww, wh);
-  if (!target_.Ensure(dw, dh, SceneSamples(frame)) && !target_.Ensure(dw, dh, 0)) return;
   texts_.BeginFrame();
   if (ShadowMapOn(frame)) RenderShadowMap(frame);
-  target_.BindForDrawing();
+  if (!BindSceneTarget(frame, dw, dh)) return;
   const glm::vec4& cc = frame.clearColour;
   glClearColor(cc.r, cc.g, cc.b, cc.a);
   glDepthMask(GL_TRUE);
@@ -268,7 +273,7 @@ void Renderer::Render(const FrameDesc& frame) {
   const CameraDesc& cam = frame.camera;
   const glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), cam.position) * glm::mat4_cast(cam.rotation);
   const float aspect = static_cast<float>(dw) / static_cast<float>(std::max(dh, 1));
-  const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam.fovDeg), aspect, cam.nearPlane, cam.farPlane);
+  const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam.fovDeg), aspect, cam.nearPlane, FarPlane(frame));
   const glm::mat4 viewProj = proj * glm::inverse(camToWorld);
   camRight_ = cam.rotation * glm::vec3(1, 0, 0);
   camUp_ = cam.rotation * glm::vec3(0, 1, 0);
@@ -298,6 +303,7 @@ void Renderer::Render(const FrameDesc& frame) {
   AddBlobShadows(frame);
   glUniformMatrix4fv(spriteU_.matrix, 1, GL_FALSE, glm::value_ptr(viewProj));
   world_.Draw(spriteU_.disc);
+  FinishSceneTarget();
 
   glDisable(GL_DEPTH_TEST);
   overlay_.Clear();
@@ -310,6 +316,39 @@ void Renderer::Render(const FrameDesc& frame) {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glBindSampler(0, 0);
+}
+
+float Renderer::FarPlane(const FrameDesc& frame) {
+  const CameraDesc& cam = frame.camera;
+  const float clip = frame.quality.farClip;
+  if (clip <= 0.0f || clip >= cam.farPlane) return cam.farPlane;
+  return std::max(clip, cam.nearPlane * 2.0f);
+}
+
+bool Renderer::BindSceneTarget(const FrameDesc& frame, int width, int height) {
+  const float scale = std::clamp(frame.quality.resolutionScale, 0.5f, 1.0f);
+  const int sw = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
+  const int sh = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
+  sceneScaled_ = sw < width || sh < height;
+  if (!sceneScaled_) {
+    if (!target_.Ensure(width, height, SceneSamples(frame)) && !target_.Ensure(width, height, 0)) return false;
+    target_.BindForDrawing();
+    return true;
+  }
+  // The full-size target then only takes the stretched scene and the UI, so it needs no samples
+  // (and a stretch cannot write into a multisampled buffer).
+  if (!target_.Ensure(width, height, 0)) return false;
+  if (!sceneTarget_.Ensure(sw, sh, SceneSamples(frame)) && !sceneTarget_.Ensure(sw, sh, 0)) {
+    sceneScaled_ = false;
+    target_.BindForDrawing();
+    return true;
+  }
+  sceneTarget_.BindForDrawing();
+  return true;
+}
+
+void Renderer::FinishSceneTarget() {
+  if (sceneScaled_) sceneTarget_.StretchInto(target_);
 }
 
 void Renderer::Present() {

@@ -85,6 +85,11 @@ class Renderer {
   const GpuMesh* MeshFor(const MeshDraw& draw) const;
   void DrawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, bool transparent);
   void AddWorldSprites(const FrameDesc& frame);
+  // Quality: the far plane under the level's far clip; the scene drawn into a target scaled
+  // down by the level's resolution scale and stretched over the full-size one before the UI.
+  static float FarPlane(const FrameDesc& frame);
+  bool BindSceneTarget(const FrameDesc& frame, int width, int height);
+  void FinishSceneTarget();
   void AddUi(const UiDraw& item, float pixelScale);
   void AddUiText(const UiDraw& item, float pixelScale);
   // Sliced sprites and text shadows (UiLook.cpp); AddUiSliced is false when the item is not sliced.
@@ -122,6 +127,8 @@ class Renderer {
   GLuint white_ = 0;
   GLuint repeatSampler_ = 0, clampSampler_ = 0;  // meshes tile textures; sprites never wrap
   RenderTarget target_;
+  RenderTarget sceneTarget_;  // the 3D scene below full resolution; unused at a scale of 1
+  bool sceneScaled_ = false;
   SpriteBatch world_, overlay_;
   TextCache texts_;
   glm::vec3 camRight_{1, 0, 0}, camUp_{0, 1, 0};

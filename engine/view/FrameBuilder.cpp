@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/quality/QualitySystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Light.h"
@@ -148,6 +149,7 @@ void FrameBuilder::Build(Engine& engine, render::FrameDesc& frame) {
     }
 
     ApplySky(sky ? sky->settings.Get() : nullptr, frame);
+    CopyQuality(engine, frame);
 
     for (Hook& hook : extraBuilders)
         if (hook) hook(frame);
@@ -188,6 +190,12 @@ void FrameBuilder::AddBlobShadow(const MeshRenderer& r, render::FrameDesc& frame
     b.normal = normal;
     b.radius = r.blobShadow * (1.0f + 0.12f * height);
     b.strength = 0.6f * std::clamp(1.0f - height / 12.0f, 0.25f, 1.0f);
+}
+
+void FrameBuilder::CopyQuality(Engine& engine, render::FrameDesc& frame) {
+    // An engine without the quality system draws the full look.
+    const QualitySystem* quality = engine.GetSystem<QualitySystem>();
+    frame.quality = quality ? quality->Render() : render::RenderQuality{};
 }
 
 int FrameBuilder::TextureId(Engine& engine, const std::string& path) { return LoadCached(engine, textures, path, false); }

@@ -10,6 +10,8 @@
 // default item whose text reuses a pooled buffer; pushing items directly works too, but a long
 // text pushed that way allocates every frame. Particles are pushed directly.
 //
+// The frame's quality is the render part of the engine's current quality level (QualitySystem).
+//
 // Textures and OBJ models are loaded on first use through the renderer given to the builder
 // and remembered by asset path (a failed load is logged once and drawn plain or skipped).
 // Without a renderer (tests, headless) texture ids stay -1 and models are not drawn.
@@ -65,6 +67,8 @@ public:
 private:
     void ApplySky(const SkySettings* sky, render::FrameDesc& frame);
     void AddBlobShadow(const MeshRenderer& r, render::FrameDesc& frame);
+    // The render part of the engine's quality level in force.
+    void CopyQuality(Engine& engine, render::FrameDesc& frame);
     int LoadCached(Engine& engine, std::unordered_map<std::string, int>& cache, const std::string& path, bool model);
 
     std::vector<uint32_t> plainMeshes;    // this frame's meshes that name no material

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/quality/QualitySystem.h"
+#include "engine/render/GraphicsInfo.h"
+
 namespace eng {
 
 WindowHostOptions WindowHostOptions::Headless(const Engine& engine) {
@@ -28,7 +31,21 @@ render::Status WindowHost::Open(Engine& engine, const WindowHostOptions& options
     driveEngine = options.driveEngine;
     events.reserve(64);
     UpdateScreenSize(engine);
+    if (driveEngine) DescribeGraphics(engine);
     return render::Status::Ok();
+}
+
+void WindowHost::DescribeGraphics(Engine& engine) {
+    // Only the game's own window knows the device it runs on (a headless screenshot's offscreen
+    // context is not the device the run poses as).
+    QualitySystem* quality = engine.GetSystem<QualitySystem>();
+    if (!quality) return;
+    const render::GraphicsInfo g = render::QueryGraphicsInfo(quality->device.systemMemoryMB);
+    DeviceInfo& d = quality->device;
+    if (!g.deviceName.empty()) d.graphicsDeviceName = g.deviceName;
+    d.graphicsMemoryMB = g.memoryMB;
+    d.graphicsMultiThreaded = g.multiThreaded;
+    d.graphicsShaderLevel = g.shaderLevel;
 }
 
 void WindowHost::Close() {

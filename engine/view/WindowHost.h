@@ -77,6 +77,8 @@ public:
 
 private:
     void UpdateScreenSize(Engine& engine);
+    // The graphics fields of the engine's device description, from the GL context.
+    void DescribeGraphics(Engine& engine);
     Vec2 ToScreen(float x, float y) const;
 
     // The window is declared first so it goes last: its GL context owns the renderer's objects.
