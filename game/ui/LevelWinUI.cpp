@@ -211,6 +211,7 @@ void LevelWinUI::OnPressedCollect() {
 }
 
 void LevelWinUI::ChooseNextPrizeAndLeave() {
+    if (onLevelWon) onLevelWon();
     nextPrize.reset();
     if (DataManager* data = DataManager::instance()) {
         SkinRef skin = data->GetNextSkin();
@@ -233,7 +234,7 @@ void LevelWinUI::ChooseNextPrizeAndLeave() {
     if (Engine().app.platform == eng::Platform::Android) {
         if (LevelManager* flow = LevelManager::instance()) flow->LoadNextLevel();
     } else {
-        ShowAdAndThenGoToNextLevel();
+        ShowRVSkinsWindow();
     }
 }
 
