@@ -1,6 +1,8 @@
 // The shop's tile strip: scrolls to a tile on request and shows the arrows only where there is
 // more strip to see.
 #pragma once
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,7 @@
 #include "game/shop/ShopTiles.h"
 
+#include <type_traits>
+
 #include "engine/core/GameObject.h"
 #include "game/core/QX_GAME.h"
 #include "game/shop/ShopWindowParts.h"

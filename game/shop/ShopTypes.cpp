@@ -1,5 +1,7 @@
 #include "game/shop/ShopTypes.h"
 
+#include "engine/core/GameObject.h"
+#include "game/core/DataManager.h"
 #include "game/core/QX_GAME.h"
 #include "game/shop/GradualHatUnlocker.h"
 #include "game/shop/HatSkinController.h"
