@@ -22,6 +22,18 @@ CoinAmount PriceCoins(double price) {
 
 std::string PriceText(double price) { return CoinValueGenerator::AbbreviateCoinValue(PriceCoins(price)).coinText; }
 
+void PlaceTile(eng::GameObject* tile, int place, float spacing) {
+    auto* rect = tile ? tile->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->anchorMin = rect->anchorMax = {0, 0.5f};
+    rect->anchoredPosition = {spacing * (static_cast<float>(place) + 0.5f), 0};
+}
+
+void FitStrip(eng::GameObject* strip, int tiles, float spacing) {
+    if (auto* rect = strip ? strip->GetComponent<eng::RectTransform>() : nullptr)
+        rect->SetSizeWithCurrentAnchors(0, spacing * static_cast<float>(tiles));
+}
+
 bool CanAfford(double price) {
     DataManager* data = DataManager::instance();
     return data && PriceCoins(price) <= data->coinsAmount;

@@ -18,6 +18,11 @@ std::string PriceText(double price);
 CoinAmount PriceCoins(double price);
 bool CanAfford(double price);
 
+// Tile `place` of the strip: its centre `spacing` apart from the strip's left edge.
+void PlaceTile(eng::GameObject* tile, int place, float spacing);
+// The strip as wide as its tiles, so the scroll view can reach the last one.
+void FitStrip(eng::GameObject* strip, int tiles, float spacing);
+
 // Makes the window non-interactable and offers an advert: a finished rewarded video (else a
 // finished interstitial when no video is available) calls granted; anything else makes the
 // window interactable again.

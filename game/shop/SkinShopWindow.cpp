@@ -86,13 +86,13 @@ void SkinShopWindow::Setup() {
         eng::GameObject* go = eng::InstantiatePrefab(engine, skinCard, parent);
         SkinLayoutElement* tile = go ? go->GetComponentInChildren<SkinLayoutElement>(true) : nullptr;
         if (!tile) continue;
-        const float x = tileSpacing * (static_cast<float>(skinLayoutElementsList.size()) + 0.5f);
-        go->transform.SetLocalPosition({x, go->transform.GetLocalPosition().y, 0});
+        shop::PlaceTile(go, static_cast<int>(skinLayoutElementsList.size()), tileSpacing);
         skinLayoutElementsList.emplace_back(tile);
         const bool locked = engine.prefs.GetInt(DataManager::SkinKey(skin->id)) != 1;
         const bool selected = data->currentSkin && data->currentSkin->id == skin->id;
         tile->Setup(skin, locked, selected, this);
     }
+    shop::FitStrip(parent, static_cast<int>(skinLayoutElementsList.size()), tileSpacing);
     EnableDisableHighlight();
     MarkNextToUnlock();
 }
@@ -105,6 +105,7 @@ void SkinShopWindow::MarkNextToUnlock() {
 void SkinShopWindow::SetupSkinDatas() {
     SetupSkinObjects();
     if (DataManager* data = DataManager::instance(); data && data->skinSettings) data->skinSettings->SetupPrices();
+    EnableDisableHighlight();  // the bubbles follow the prices just written
 }
 
 void SkinShopWindow::SetupSkinObjects() {

@@ -86,13 +86,13 @@ void TrickShopWindow::Setup() {
         eng::GameObject* go = eng::InstantiatePrefab(engine, trickCard, parent);
         TrickLayoutElement* tile = go ? go->GetComponentInChildren<TrickLayoutElement>(true) : nullptr;
         if (!tile) continue;
-        const float x = tileSpacing * (static_cast<float>(trickLayoutElementsList.size()) + 0.5f);
-        go->transform.SetLocalPosition({x, go->transform.GetLocalPosition().y, 0});
+        shop::PlaceTile(go, static_cast<int>(trickLayoutElementsList.size()), tileSpacing);
         trickLayoutElementsList.emplace_back(tile);
         const bool locked = engine.prefs.GetInt(DataManager::TrickKey(trick->id)) != 1;
         const bool selected = data->currentTrick && data->currentTrick->id == trick->id;
         tile->Setup(trick, locked, selected, this);
     }
+    shop::FitStrip(parent, static_cast<int>(trickLayoutElementsList.size()), tileSpacing);
     EnableDisableHighlight();
     MarkNextToUnlock();
 }
@@ -289,6 +289,7 @@ TrickLayoutElement* TrickShopWindow::GetLastUnlockedTrickLayoutElement() const {
 
 void TrickShopWindow::SetupTrickDatas() {
     if (DataManager* data = DataManager::instance(); data && data->trickSettings) data->trickSettings->SetupPrices();
+    EnableDisableHighlight();  // the bubbles follow the prices just written
 }
 
 void TrickShopWindow::UnlockNextTrick() {

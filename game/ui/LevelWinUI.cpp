@@ -198,7 +198,8 @@ void LevelWinUI::OnPressedCollect() {
     Engine().trace.Emit("collect", {{"earned", ToDecimal(earnedCoinsAmount)}, {"extra", ToDecimal(extraEarnedCoins)}});
     LevelEndHooks::AddCoins(extraEarnedCoins);
     if (earnedCoinsAmount <= 0) {
-        ShowAdAndThenGoToNextLevel();
+        if (onLevelWon) onLevelWon();
+        ShowRVSkinsWindow();
         return;
     }
     AfterRealtime(0.25, [this] {

@@ -208,9 +208,12 @@ def wire_hud():
     windows.append({"prefab": UI + "RVSkinWindow.json", "id": "rvSkinWindow", "name": "RVSkinWindow"})
     buttons = [shop_buttons("ShopButtons", 60, ("skinsBtn", "tricksBtn"), False),
                shop_buttons("NewShopButtons", -300, ("newSkinsBtn", "newTricksBtn"), True)]
-    # The unlock announcement must stay above the shops.
+    # The shop buttons sit where the unlock announcement was; the shops cover the HUD, its
+    # settings gear included, and the unlock announcement (of a purchase) must stay above them.
     at = next(i for i, c in enumerate(kids) if c.get("name") == "NewUnlockPanel")
-    hud["children"] = kids[:at] + buttons + windows + kids[at:]
+    panel = kids[at]
+    rest = kids[:at] + kids[at + 1:]
+    hud["children"] = rest[:at] + buttons + rest[at:] + windows + [panel]
     qx = next(c for c in hud["components"] if c["type"] == "QX_GAME")
     qx.update({"rvSkinWindow": "#rvSkinWindow",
                "skinShopWindowOld": "#skinShopOld:SkinShopWindow", "skinShopWindowImprovedRVs": "#skinShopImprovedRVs:SkinShopWindow",

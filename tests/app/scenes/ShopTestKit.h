@@ -25,20 +25,23 @@ struct Event {
 
 class Level {
 public:
-    // levelIndex 4 is Level5, the first level that shows the shop buttons.
+    // levelIndex 4 is Level5, the first level that shows the shop buttons; below 0 the data
+    // folder's own level (a fresh one: Level1).
     Level(const std::string& dataDir, eng::Platform platform, std::optional<std::string> cohort,
           std::function<void(eng::Prefs&)> seed, int levelIndex = 4) {
         eng::Log::SetQuiet(true);
         engine = kit::MakeEngine(dataDir, platform, cohort);
-        engine->prefs.SetInt(LevelManager::kCurrentKey, levelIndex);
-        engine->prefs.SetInt(LevelManager::kFakeKey, levelIndex);
-        engine->prefs.SetInt("gender", 1);  // past the gender choice on iOS
+        if (levelIndex >= 0) {
+            engine->prefs.SetInt(LevelManager::kCurrentKey, levelIndex);
+            engine->prefs.SetInt(LevelManager::kFakeKey, levelIndex);
+        }
+        if (platform == eng::Platform::IOS) engine->prefs.SetInt("gender", 1);  // past the gender choice
         if (seed) seed(engine->prefs);
         token = engine->trace.listeners.Subscribe([this](std::string_view ev, const nlohmann::ordered_json& j) {
             events.push_back({std::string(ev), j});
         });
         ok = kit::LoadBoot(*engine);
-        const std::string want = "Level" + std::to_string(levelIndex + 1);
+        const std::string want = "Level" + std::to_string(levelIndex < 0 ? 1 : levelIndex + 1);
         for (int i = 0; ok && i < 240 && engine->scenes.ActiveScene().name != want; ++i) engine->Frame(1.0 / 60.0);
         ok = ok && engine->scenes.ActiveScene().name == want;
         Seconds(0.5);
