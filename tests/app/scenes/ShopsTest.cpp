@@ -198,3 +198,36 @@ TEST_F(Shops, TheLevelUsesTheWindowOfItsCohortAndPlatform) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdvancedShop, ItsTilesShowTheNextSkinToUnlockAndNeverChooseALockedOne) {
+    kit::TempDir dir;
+    shoptest::Level level(dir.Str(), eng::Platform::Android, std::string("AdvancedShop"),
+                          [](eng::Prefs& p) { p.SetInt("skin_Skater_unlocked", 1); });
+    ASSERT_TRUE(level.ok);
+    SkinShopWindow* shop = ActiveSkinShop();
+    ASSERT_NE(shop, nullptr);
+    SkinSettings* skins = DataManager::instance()->skinSettings;
+    auto tile = [&](const char* id) { return shop->GetSkinLayoutElement(skins->GetSkinData(id).get()); };
+    for (const char* id : {"Man_default", "Woman_default", "Skater", "Gymnast"}) {
+        ASSERT_NE(tile(id), nullptr) << id;
+        ASSERT_TRUE(tile(id)->isAdvanced);
+    }
+    SkinRetakeButtonVisuals* next = tile("Woman_default")->RetakeVisuals.Get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->NextToUnlockVisuals->ActiveSelf());
+    EXPECT_FALSE(next->LockedVisuals->ActiveSelf());
+    EXPECT_TRUE(tile("Gymnast")->RetakeVisuals->LockedVisuals->ActiveSelf());
+    EXPECT_FALSE(tile("Skater")->RetakeVisuals->LockedVisuals->ActiveSelf());
+    EXPECT_TRUE(tile("Man_default")->RetakeVisuals->SelectedVisuals[0]->ActiveSelf());
+
+    tile("Gymnast")->RetakeVisuals->SelectClicked();  // a locked record is not chosen
+    EXPECT_EQ(DataManager::instance()->currentSkin->id, "Man_default");
+    tile("Skater")->RetakeVisuals->SelectClicked();
+    EXPECT_EQ(level.Saved("current_skin_id"), "Skater");
+    EXPECT_TRUE(tile("Skater")->RetakeVisuals->SelectedVisuals[0]->ActiveSelf());
+    EXPECT_FALSE(tile("Man_default")->RetakeVisuals->SelectedVisuals[0]->ActiveSelf());
+}
+
+}  // namespace
