@@ -10,6 +10,7 @@
 #include "game/shop/RVSkinWindow.h"
 #include "game/shop/ShopAutoPlay.h"
 #include "game/shop/ShopScrollView.h"
+#include "game/shop/Showroom.h"
 #include "game/shop/ShopTiles.h"
 #include "game/shop/SkinSettings.h"
 #include "game/shop/SkinShopWindow.h"
