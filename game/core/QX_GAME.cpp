@@ -71,7 +71,7 @@ void QX_GAME::Awake() {
     shownScore = 0;
     if (eng::Text* t = scoreText.Get()) t->text = "0";
     UpdateHighScoreText();
-    // The hat announcement waits for the hat inventory; without one the step is skipped.
+    AnnounceEarnedHat();
     if (LevelPlayHooks::incrementalLevelLoaded) LevelPlayHooks::incrementalLevelLoaded();
 }
 

@@ -89,6 +89,7 @@ private:
     void ChooseFinalTargetGroup();
     void ChooseShopsAndWinScreen();
     void RestoreSkinAndTrick();
+    void AnnounceEarnedHat();
     eng::Routine CollectAwardedCoins();
     eng::Routine FlyToCounter(eng::Handle<Coin> coin);
     eng::Engine& Engine() const { return gameObject->GetWorld().GetEngine(); }

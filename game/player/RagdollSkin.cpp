@@ -23,8 +23,9 @@ void RagdollSkin::Apply() {
         if (m->region == BodyRegion::Skin) c = &skinColor;
         else if (m->region == BodyRegion::Trousers) c = &trousersColor;
         else if (m->region == BodyRegion::Shoes) c = &shoesColor;
-        std::vector<eng::MeshRenderer*> renderers;
-        m->gameObject->GetComponentsInChildren<eng::MeshRenderer>(renderers, true);
-        for (eng::MeshRenderer* r : renderers) r->SetColor(*c);
+        // Only the part's own shapes take the region colour: accessories and a worn hat sit
+        // one level further down and keep theirs.
+        for (eng::GameObject* child : m->gameObject->transform.Children())
+            if (auto* r = child->GetComponent<eng::MeshRenderer>()) r->SetColor(*c);
     }
 }

@@ -198,7 +198,8 @@ void LevelWinUI::OnPressedCollect() {
     Engine().trace.Emit("collect", {{"earned", ToDecimal(earnedCoinsAmount)}, {"extra", ToDecimal(extraEarnedCoins)}});
     LevelEndHooks::AddCoins(extraEarnedCoins);
     if (earnedCoinsAmount <= 0) {
-        ShowAdAndThenGoToNextLevel();
+        if (onLevelWon) onLevelWon();
+        ShowRVSkinsWindow();
         return;
     }
     AfterRealtime(0.25, [this] {
@@ -211,6 +212,7 @@ void LevelWinUI::OnPressedCollect() {
 }
 
 void LevelWinUI::ChooseNextPrizeAndLeave() {
+    if (onLevelWon) onLevelWon();
     nextPrize.reset();
     if (DataManager* data = DataManager::instance()) {
         SkinRef skin = data->GetNextSkin();
@@ -233,7 +235,7 @@ void LevelWinUI::ChooseNextPrizeAndLeave() {
     if (Engine().app.platform == eng::Platform::Android) {
         if (LevelManager* flow = LevelManager::instance()) flow->LoadNextLevel();
     } else {
-        ShowAdAndThenGoToNextLevel();
+        ShowRVSkinsWindow();
     }
 }
 

@@ -60,6 +60,13 @@ public:
     void OnPressedCollect();
     void OnPressedContinue();
     static void ShowAdAndThenGoToNextLevel();
+    // The step after the pay-out: the video skin window while video skins are left, else
+    // straight on through an interstitial.
+    static void ShowRVSkinsWindow();
+    // Installed by the shops: opens the video skin window, false when there is none to show.
+    static inline std::function<bool()> rvSkinsWindowOpener;
+    // Installed by the shops: a level was won and paid out (hat progress).
+    static inline std::function<void()> onLevelWon;
 
     void UpdateCoinsCounterText(const CoinAmount& amount);
     void DoAddCoinsSequence(int n);

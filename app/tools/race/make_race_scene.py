@@ -56,7 +56,8 @@ def obstacle_sets():
 
 def racer_skins(ragdoll):
     """Copies of the ragdoll's skin for the racer, each wired to the racer's own parts."""
-    skin = next(c for c in ragdoll["children"] if c["name"] == "Skin")
+    # The ragdoll's skin parent holds one body model per catalogue skin; the first is the plain one.
+    skin = next(c for c in ragdoll["children"] if c["name"] == "Skin")["children"][0]
     palettes = [("#F5CBA7", "#E74C3C", "#2C3E50", "#FFFFFF"),
                 ("#8D5524", "#27AE60", "#34495E", "#F1C40F"),
                 ("#FFDBAC", "#F39C12", "#5D6D7E", "#1ABC9C")]
@@ -162,7 +163,8 @@ def main():
     racer = {
         "prefab": "prefabs/ragdoll/Ragdoll.json", "id": "racer", "name": "Racer", "tag": "AI", "layer": "AI",
         "position": [RACER_X, 0, 0],
-        "removeComponents": ["QX_Controller", "RuntimePoseChanger", "Pelvis:RZ_Helper", "Pelvis:LandPointHelper"],
+        "removeComponents": ["QX_Controller", "RuntimePoseChanger", "Pelvis:RZ_Helper", "Pelvis:LandPointHelper",
+                               "Skin:HatSkinController"],
         "overrides": {"FlipComboHandler": {"isAI": True}},
         "addComponents": {"Pelvis": [{"type": "AIHelper", "mask": 1024, "rayDistance": 1.2, "force": 6, "torqueVec": [-1, 0, 0],
                                       "forceType": "Acceleration", "correctionAngleDir": [0, 1, 0], "bEnableHelper": False}]},
@@ -181,7 +183,7 @@ def main():
                 {"name": "Ice", "position": [0, 0.2, 0], "scale": [1.0, 1.9, 1.0],
                  "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#BFEFFFA0"}]}]}],
     }
-    racer["overrides"]["Skin:RagdollSkin"] = {"skinColor": "#F5CBA7", "shirtColor": "#E74C3C", "trousersColor": "#2C3E50", "shoesColor": "#FFFFFF"}
+    racer["overrides"]["Skin/Man_default:RagdollSkin"] = {"skinColor": "#F5CBA7", "shirtColor": "#E74C3C", "trousersColor": "#2C3E50", "shoesColor": "#FFFFFF"}
     car = {"id": "car", "name": "Car", "layer": FLOOR, "position": [2.0, -1.0, GOAL_Z + 6.0], "scale": [2.4, 1.0, 2.2], "components": [
         {"type": "BoxCollider", "material": {"friction": 1.0, "bounciness": 0}},
         {"type": "MeshRenderer", "mesh": "Box", "color": "#E84B3C"},

@@ -12,6 +12,7 @@
 #include "game/player/GameCore.h"
 #include "game/player/PlayerTypes.h"
 #include "game/scoring/ScoringTypes.h"
+#include "game/shop/ShopTypes.h"
 #include "game/ui/UiGameTypes.h"
 
 // The shipped HUD: it loads, the level play manager wires its counter to the saved total, and
@@ -25,6 +26,7 @@ TEST(LevelHud, LoadsWiredAndShowsTheTotalAndTheScore) {
     game::RegisterPlayerTypes();
     game::RegisterScoringTypes();
     game::RegisterUiGameTypes();  // the HUD's settings menu
+    game::RegisterShopTypes();    // the HUD's shop windows
     eng::Engine engine;
     game::InstallCoreServices(engine);
     engine.AddSystem<eng::TweenSystem>(engine);
@@ -38,8 +40,9 @@ TEST(LevelHud, LoadsWiredAndShowsTheTotalAndTheScore) {
     ASSERT_NE(game, nullptr);
     ASSERT_NE(GameCore::Instance(), nullptr);
     EXPECT_EQ(GameCore::Instance()->rewardCoinPrefabs.size(), 4u);
-    ASSERT_EQ(game->coinCounterTextsList.size(), 1u);
-    EXPECT_EQ(game->coinsCounterText->text, "1M");
+    // The play screen's counter and the chosen skin and trick shops' counters.
+    ASSERT_EQ(game->coinCounterTextsList.size(), 3u);
+    for (auto& counter : game->coinCounterTextsList) EXPECT_EQ(counter->text, "1M");
     EXPECT_EQ(game->scoreText->text, "0");
     EXPECT_EQ(game->highScoreText->text, "BEST: 300");
     EXPECT_FALSE(game->HasFinalTarget());

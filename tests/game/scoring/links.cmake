@@ -1,1 +1,1 @@
-set(EXTRA_LINKS game_ui eng_view eng_haptics)
+set(EXTRA_LINKS game_ui game_shop eng_view eng_haptics)
