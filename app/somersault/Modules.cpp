@@ -23,6 +23,7 @@
 #include "game/world/WorldTypes.h"
 #include "game/publisher/PublisherTypes.h"
 #include "game/shop/ShopTypes.h"
+#include "game/editor/EditorTypes.h"
 
 namespace somersault {
 
@@ -45,6 +46,7 @@ void RegisterAllTypes() {
     game::RegisterWorldTypes();
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
+    game::RegisterEditorTypes();
     demo::RegisterDemoTypes();
 }
 
