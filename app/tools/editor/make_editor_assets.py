@@ -9,6 +9,7 @@ from ui import rect, stretch, image, text, obj, label, button, input_field, slid
 
 ASSETS = "assets"
 WHEEL = "pictures/editor/hue_wheel.png"
+HUE_BAR = "pictures/editor/hue_bar.png"
 
 
 def write_png(path, width, height, rows):
@@ -49,6 +50,13 @@ def wheel(size=256, inner=0.62):
     write_png(os.path.join(ASSETS, WHEEL), size, size, rows)
 
 
+def hue_bar(width=256, height=8):
+    row = []
+    for x in range(width):
+        row += [round(ch * 255) for ch in hsv((x + 0.5) / width, 1, 1)] + [255]
+    write_png(os.path.join(ASSETS, HUE_BAR), width, height, [row] * height)
+
+
 def swatch():
     return obj("Swatch", [rect(size=(90, 90)), image("#FFFFFF"),
                           {"type": "Swatch", "image": "#swatch:Image", "deletedImage": "#del"}],
@@ -69,6 +77,9 @@ def slider_row(kind, y, p):
                                           "sliderType": kind}], children)
     if kind != "H":
         row["components"][-1]["image"] = "#" + oid + "_s:GradientImage"
+    else:  # the hue track shows every hue
+        track["components"] = [c for c in track["components"] if c["type"] != "GradientImage"]
+        track["components"][1] = image("#FFFFFF", HUE_BAR)
     return row
 
 
@@ -313,7 +324,7 @@ def editor_prefab():
                [obj("HideArea", [rect((0, 0), (1, 0), (0, 160), (0, 320))], oid="harea"),
                 obj("Logo", [rect((0.5, 0), (0.5, 0), (0, -256), (160, 160), (0.5, 0)), image("#D02020", raycast=False)],
                     [obj("X", [stretch(), text("x", 90)])], oid="hlogo")], oid="hide")
-    bubble = obj("Bubble", [rect(pos=(-470, 420), size=(140, 140)), image("#FFFFFF"),
+    bubble = obj("Bubble", [rect(pos=(-470, -250), size=(140, 140)), image("#FFFFFF"),
                             {"type": "BubbleButton", "parentRT": "#ige:RectTransform", "myRect": "#bubble:RectTransform",
                              "hidePanel": "#hide:HidePanel", "hideArea": "#harea:RectTransform", "backgroundImage": "#bubble:Image"}],
                  [obj("Label", [stretch(), text("IGE", 40, "#10141C")])], oid="bubble")
@@ -340,6 +351,7 @@ def write(rel, data):
 
 if __name__ == "__main__":
     wheel()
+    hue_bar()
     write("prefabs/editor/Swatch.json", swatch())
     write("prefabs/editor/ColorPickerPanel.json", picker_canvas())
     write("prefabs/editor/ElementMember.json", member_row())

@@ -110,7 +110,7 @@ TEST(BubbleButton, ALongPressDragsItAndTheReleaseSnapsToTheNearerEdgeOrHidesIt) 
     EXPECT_FALSE(s.editor->isOpen) << "a drag is no tap";
     s.rig.Frame(30);
     EXPECT_NEAR(rt->anchoredPosition.x, 540 - 70, 1e-3) << "right of centre: the right edge";
-    EXPECT_NEAR(rt->anchoredPosition.y, 120, 1e-3);
+    EXPECT_NEAR(rt->anchoredPosition.y, -550, 1e-3);
     EXPECT_FLOAT_EQ(s.bubble->transform().GetLocalScale().x, 1);
 
     // Dropped on the hide area it slides away for good.
