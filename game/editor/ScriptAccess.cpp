@@ -43,23 +43,21 @@ void ScriptAccess::GetInfos() {
     if (!target) return;
     const eng::TypeInfo& type = target->GetTypeInfo();
     // The list is the designer's, one entry per field by position; an entry that names another
-    // field is a set-up mistake, reported once, and exposes nothing.
+    // field is a set-up mistake, reported at each listing, and exposes nothing.
     for (size_t i = 0; i < type.fields.size(); ++i) {
         if (i >= variableFields.size()) break;
         const VariableFields& e = variableFields[i];
         if (!e.nameVariable.empty() && e.nameVariable != type.fields[i].name) {
-            if (!checked)
-                eng::Log::Error("ScriptAccess on " + gameObject->name + ": variableFields[" + std::to_string(i) + "] names '" +
+            eng::Log::Error("ScriptAccess on " + gameObject->name + ": variableFields[" + std::to_string(i) + "] names '" +
                                 e.nameVariable + "' but field " + std::to_string(i) + " of " + type.name + " is '" +
                                 type.fields[i].name + "'");
             continue;
         }
         if (e.exposed) fieldsInfos.push_back(&type.fields[i]);
     }
-    if (!checked && variableFields.size() < type.fields.size())
+    if (variableFields.size() < type.fields.size())
         eng::Log::Warning("ScriptAccess on " + gameObject->name + ": variableFields has " + std::to_string(variableFields.size()) +
                           " entries for the " + std::to_string(type.fields.size()) + " fields of " + type.name);
-    checked = true;
 }
 
 const eng::FieldInfo* ScriptAccess::GetField(std::string_view name) const {

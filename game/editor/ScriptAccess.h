@@ -64,9 +64,6 @@ public:
             .Field("scriptType", &ScriptAccess::scriptType)
             .Field("variableFields", &ScriptAccess::variableFields);
     }
-
-private:
-    bool checked = false;
 };
 
 }  // namespace Tarvex::Analysis

@@ -12,6 +12,8 @@
 #include "game/editor/MembersEditor.h"
 #include "game/player/QX_Controller.h"
 #include "game/player/RZ_Helper.h"
+#include "game/editor/HalyardMenu.h"
+#include "game/publisher/Halyard.h"
 
 namespace {
 
@@ -120,6 +122,38 @@ TEST(EditorWholeGame, EditingTheUprightHelpersForceAndForceTypeTakesEffectAtOnce
     }
     // The same held press on the start platform: the edited helper turns the body its new way.
     EXPECT_GT(glm::length(editedSpin - plainSpin), 0.5f) << "spin edited " << editedSpin.x << " plain " << plainSpin.x;
+}
+
+TEST(EditorWholeGame, ThePublisherPageListsTheCohortsAndSwitchesThePlayersCohort) {
+    Game g;
+    const std::vector<std::string> cohorts = Halyard::GetAbTests();
+    ASSERT_GE(cohorts.size(), 2u);
+    const std::string before = Halyard::GetPlayerCohort().value_or("");
+    g.Tap("Bubble");
+    g.Tap("MainMenu/PublisherTab");
+    g.Seconds(2.0 / 60);
+    auto* page = g.editor->gameObject->FindChild("MainMenu/PublisherPage")->GetComponent<Tarvex::Analysis::HalyardMenu>();
+    ASSERT_EQ(page->customButtons.size(), cohorts.size()) << "one choice per cohort, each followed by a spacer";
+    EXPECT_EQ(page->actualCohort, before);
+    std::string other;
+    Tarvex::Analysis::ElementButtonSelection* choice = nullptr;
+    for (auto& h : page->customButtons) {
+        EXPECT_EQ(h->innerCircle->gameObject->ActiveSelf(), h->abTestName == before) << h->abTestName;
+        if (!choice && h->abTestName != before) choice = h.Get();
+    }
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(g.ui->IsClickable(choice->gameObject));
+    const eng::Vec2 at = g.ui->ClickAt(choice->gameObject);
+    g.engine->input.QueuePointerDown(at);
+    g.Seconds(2.0 / 60);
+    g.engine->input.QueuePointerUp(at);
+    g.Seconds(2.0 / 60);
+    EXPECT_EQ(Halyard::GetPlayerCohort().value_or(""), choice->abTestName);
+    EXPECT_EQ(page->actualCohort, choice->abTestName);
+    EXPECT_TRUE(choice->innerCircle->gameObject->ActiveSelf());
+    std::vector<std::string> pages;
+    for (auto& e : g.Events("editor")) pages.push_back(e["page"]);
+    EXPECT_EQ(pages, (std::vector<std::string>{"main", "members", "publisher"}));
 }
 
 }  // namespace

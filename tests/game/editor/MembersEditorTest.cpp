@@ -328,4 +328,18 @@ TEST(VectorManager, ReadsTheTextFormOfVectors) {
     EXPECT_EQ(FloatText(-0.0), "0");
 }
 
+TEST(ScriptAccess, AnEntryThatNamesAnotherFieldExposesNothingAndIsReported) {
+    Page p;
+    eng::LogCapture log;
+    std::swap(p.access->variableFields[1], p.access->variableFields[2]);  // "enabledFlag" now sits at speed's place
+    p.access->variableFields.resize(5);
+    p.editor->Open();
+    EXPECT_EQ(p.Row("speed"), nullptr);
+    EXPECT_EQ(p.Row("enabledFlag"), nullptr);
+    EXPECT_NE(p.Row("count"), nullptr);
+    EXPECT_EQ(p.Row("dial"), nullptr) << "past the end of the list: not exposed";
+    EXPECT_TRUE(log.Contains("variableFields[1] names 'enabledFlag' but field 1 of Tunable is 'speed'"));
+    EXPECT_TRUE(log.Contains("variableFields has 5 entries for the 14 fields of Tunable"));
+}
+
 }  // namespace
