@@ -7,6 +7,7 @@
 #include "game/editor/BubbleButton.h"
 #include "game/editor/EditorPages.h"
 #include "game/editor/InGameEditor.h"
+#include "support/AllocationCounter.h"
 
 using namespace Tarvex::Analysis;
 
@@ -221,6 +222,20 @@ TEST(CurrenciesMenu, SetsTheCurrentCurrencyNeverBelowZero) {
     s.rig.Click(rows->transform.Children()[0]);
     EXPECT_EQ(coins, 12);
     EXPECT_EQ(page->inputField->text, "12") << "the button's click refreshes the box";
+}
+
+TEST(InGameEditor, ItsFramesAllocateNothingWhileClosedOrOpenAndIdle) {
+    Shell s;
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        if (open) s.editor->OpenInGameEditor();
+        s.rig.Frame(30);  // settled: pages built, texts laid out
+        allocations = 0;
+        counting = true;
+        s.rig.Frame(60);
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0);
+    }
 }
 
 }  // namespace
