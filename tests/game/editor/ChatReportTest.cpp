@@ -23,13 +23,13 @@ using namespace Tarvex::Analysis;
 
 namespace {
 
-const std::string kToken = "xoxp-1234567890-123456789012-123456789012-0123456789abcdef0123456789abcdef";
+const std::string kToken = "tokn-1234567890-123456789012-123456789012-0123456789abcdef0123456789abcdef";
 
 TEST(ChatSettings, TakesOnlyTokensOfTheServiceFormAndSafeEndpoints) {
     EXPECT_EQ(kToken.size(), 74u);
     EXPECT_TRUE(ChatSettings::IsTokenForm(kToken));
-    for (const std::string& bad : {std::string(""), kToken.substr(1), kToken + "0", "xox1" + kToken.substr(4),
-                                   "xoxp_" + kToken.substr(5), kToken.substr(0, 73) + "g", std::string(74, 'a')})
+    for (const std::string& bad : {std::string(""), kToken.substr(1), kToken + "0", "tok1" + kToken.substr(4),
+                                   "tokn_" + kToken.substr(5), kToken.substr(0, 73) + "g", std::string(74, 'a')})
         EXPECT_FALSE(ChatSettings::IsTokenForm(bad)) << bad;
     EXPECT_TRUE(ChatSettings::IsEndpointSafe("https://chat.example/api/"));
     EXPECT_TRUE(ChatSettings::IsEndpointSafe("http://127.0.0.1:8080"));
@@ -254,8 +254,8 @@ TEST(MessagePanel, PostsTheReportOnceToAConfirmedChannelWithTheTokenOnlyInTheReq
     for (const auto& g : introSentences) knownGreeting |= text.rfind(g + "\n\n", 0) == 0;
     EXPECT_TRUE(knownGreeting);
 
-    for (auto& l : d.rig->lines) EXPECT_EQ(l.dump().find("xoxp"), std::string::npos) << "no token in the trace";
-    for (auto& e : log.Entries()) EXPECT_EQ(e.message.find("xoxp"), std::string::npos) << "no token in the log";
+    for (auto& l : d.rig->lines) EXPECT_EQ(l.dump().find("tokn"), std::string::npos) << "no token in the trace";
+    for (auto& e : log.Entries()) EXPECT_EQ(e.message.find("tokn"), std::string::npos) << "no token in the log";
     for (auto& l : d.rig->lines) EXPECT_EQ(l.dump().find("feels better"), std::string::npos) << "no message in the trace";
 }
 
@@ -274,7 +274,7 @@ TEST(MessagePanel, EveryFailureShowsItsNoticeAndTheGameRunsOn) {
         {"refusing server", ChatService::Mode::refuse, true, "C0TUNING1", kToken, "network_issue", "network_issue"},
         {"silent server", ChatService::Mode::silent, true, "C0TUNING1", kToken, "network_issue", "network_issue"},
         {"no server", ChatService::Mode::answer, false, "C0TUNING1", kToken, "network_issue", "network_issue"},
-        {"malformed token", ChatService::Mode::answer, true, "C0TUNING1", "xoxp-123", "network_issue", "network_issue"},
+        {"malformed token", ChatService::Mode::answer, true, "C0TUNING1", "tokn-123", "network_issue", "network_issue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
