@@ -25,6 +25,7 @@
 #include "game/shop/ShopTypes.h"
 #include "engine/quality/QualitySystem.h"
 #include "game/quality/QualityTypes.h"
+#include "game/editor/EditorTypes.h"
 
 namespace somersault {
 
@@ -47,6 +48,7 @@ void RegisterAllTypes() {
     game::RegisterWorldTypes();
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
+    game::RegisterEditorTypes();
     demo::RegisterDemoTypes();
     game::RegisterQualityTypes();
 }

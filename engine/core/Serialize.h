@@ -77,7 +77,8 @@ struct Serializer<bool> {
 template <class T>
 struct Serializer<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr FieldKind kKind = FieldKind::Int;
-    static std::string TypeName() { return "int"; }
+    // A byte is told apart so editors can offer 0..255 alone.
+    static std::string TypeName() { return std::is_same_v<T, uint8_t> ? "byte" : "int"; }
     static void Save(const T& v, nlohmann::json& o, SaveContext&) { o = v; }
     static bool Load(T& v, const nlohmann::json& j, LoadContext& c) {
         if (!j.is_number_integer()) return c.Fail("expected an integer");

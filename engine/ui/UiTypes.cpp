@@ -3,6 +3,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/GradientImage.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace eng {
 
@@ -27,6 +30,9 @@ void RegisterUiTypes() {
     RegisterType<ScrollRect>();
     RegisterType<RectMask2D>();
     RegisterType<ShineEffect>();
+    RegisterType<GradientImage>();
+    RegisterType<VerticalLayoutGroup>();
+    RegisterType<GridLayoutGroup>();
 }
 
 }  // namespace eng

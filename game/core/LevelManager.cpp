@@ -61,9 +61,9 @@ void LevelManager::Awake() {
     s.instance = this;
     isInstance = true;
     gameObject->GetWorld().DontDestroyOnLoad(gameObject);
-    EditorLevelRegistry& editor = EditorLevelRegistry::Get();
-    editorToken = editor.onLevelChanged.Subscribe([this](int value) { LevelChanged(value); });
-    editor.currentLevel = fakeLevelCounter;
+    LevelsEvents& editor = LevelsEvents::Get();
+    editorToken = editor.OnLevelChange.Subscribe([this](int value) { LevelChanged(value); });
+    editor.CurrentLevel = fakeLevelCounter;
 }
 
 void LevelManager::Start() {
@@ -77,7 +77,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::OnDestroy() {
-    if (editorToken) EditorLevelRegistry::Get().onLevelChanged.Unsubscribe(editorToken);
+    if (editorToken) LevelsEvents::Get().OnLevelChange.Unsubscribe(editorToken);
     editorToken = 0;
 }
 
@@ -120,7 +120,7 @@ std::shared_ptr<eng::AsyncOperation> LevelManager::LoadNamedSceneAsync(const std
     currentLevelCounterID = static_cast<int>(it - levels.begin());
     fakeLevelCounter = currentLevelCounterID;
     SaveCounters();
-    EditorLevelRegistry::Get().currentLevel = fakeLevelCounter;
+    LevelsEvents::Get().CurrentLevel = fakeLevelCounter;
     return Engine().scenes.LoadSceneAsync(sceneName);
 }
 
@@ -145,7 +145,7 @@ void LevelManager::LevelCompleted() {
     currentLevelCounterID = std::min(eng::SaturatingAdd(currentLevelCounterID, 1), kMaxLevelCounter);
     fakeLevelCounter = std::min(eng::SaturatingAdd(fakeLevelCounter, 1), kMaxLevelCounter);
     SaveCounters();
-    EditorLevelRegistry::Get().currentLevel = fakeLevelCounter;
+    LevelsEvents::Get().CurrentLevel = fakeLevelCounter;
     ResetLevelState();
     Utils::ResetTimeScale();
     if (DataManager* data = DataManager::instance()) data->SaveData();
@@ -172,7 +172,7 @@ void LevelManager::LoadPreviousLevel() {
     ResetLevelState();
     if (DataManager* data = DataManager::instance()) data->SaveData();
     KeepIndexInRange();
-    EditorLevelRegistry::Get().currentLevel = fakeLevelCounter;
+    LevelsEvents::Get().CurrentLevel = fakeLevelCounter;
     std::string scene = SceneDueByRaceRule();
     if (!scene.empty()) Engine().scenes.LoadScene(scene);
 }
@@ -185,7 +185,7 @@ void LevelManager::LoadLevelAtIdx(int idx) {
     ResetLevelState();
     if (DataManager* data = DataManager::instance()) data->SaveData();
     KeepIndexInRange();
-    EditorLevelRegistry::Get().currentLevel = fakeLevelCounter;
+    LevelsEvents::Get().CurrentLevel = fakeLevelCounter;
     if (levels.empty()) {
         eng::Log::Error("LevelManager: no level scenes listed");
         return;

@@ -226,8 +226,14 @@ def skin_model(skin_id, look, shown):
             kids.append({"id": "hat_" + skin_id, "name": "HatAnchor", "position": [0, look.get("hat", 0.1), 0]})
         children.append({"name": name, "components": [{"type": "BodyPartMesh", "part": "#" + bone, "region": region}], "children": kids})
     # Accessories keep their own colours: the skin only paints the part shapes.
+    # The developer editor may repaint the shirt and trousers of the skin being worn.
+    access = {"type": "ScriptAccess", "scriptType": "RagdollSkin", "variableFields": [
+        {"nameVariable": "skinColor", "exposed": False},
+        {"nameVariable": "shirtColor", "exposed": True, "uEvent": ["Apply"]},
+        {"nameVariable": "trousersColor", "exposed": True, "uEvent": ["Apply"]},
+        {"nameVariable": "shoesColor", "exposed": False}]}
     return {"name": skin_id, "active": shown, "components": [{"type": "RagdollSkin", "skinColor": skin, "shirtColor": shirt,
-                                             "trousersColor": trousers, "shoesColor": shoes}], "children": children}
+                                             "trousersColor": trousers, "shoesColor": shoes}, access], "children": children}
 
 
 def main():

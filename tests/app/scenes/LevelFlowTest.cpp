@@ -98,12 +98,12 @@ TEST_F(LevelFlow, FinishingTheTutorialFromSettingsChangesNoCounter) {
 
 TEST_F(LevelFlow, TheEditorsLevelChangeJumpsToThatShownLevel) {
     LevelManager* lm = Start(0, 0, false);
-    EXPECT_EQ(EditorLevelRegistry::Get().currentLevel, 0);
-    EditorLevelRegistry::Get().onLevelChanged.Invoke(3);
+    EXPECT_EQ(LevelsEvents::Get().CurrentLevel, 0);
+    LevelsEvents::Get().OnLevelChange.Invoke(3);
     kit::RunFrames(*engine, 1);
     ExpectCounters(lm, 3, 2);
     EXPECT_EQ(Active(), "Level4");
-    EXPECT_EQ(EditorLevelRegistry::Get().currentLevel, 2);
+    EXPECT_EQ(LevelsEvents::Get().CurrentLevel, 2);
 }
 
 TEST_F(LevelFlow, CompletingALevelResetsItsStateSavesAndTraces) {
