@@ -16,6 +16,7 @@
 #include "engine/view/ViewTypes.h"
 #include "game/audio/AudioGameTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/meta/MetaRoomsTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/scoring/ScoringTypes.h"
@@ -45,6 +46,7 @@ void RegisterAllTypes() {
     game::RegisterWorldTypes();
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
+    game::RegisterMetaRoomsTypes();
     demo::RegisterDemoTypes();
 }
 

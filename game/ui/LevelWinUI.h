@@ -60,6 +60,11 @@ public:
     void OnPressedCollect();
     void OnPressedContinue();
     static void ShowAdAndThenGoToNextLevel();
+    // The mystery prize of that prize level: a skin at level 1 and every third level, a trick
+    // every sixth, coins (level x 50) otherwise or when nothing is left to unlock.
+    static PrizeDefinition GetNextPrize(int level);
+    // Coins in the prize's range, or the unlock of its skin or trick.
+    static void PayPrize(const PrizeDefinition& prize);
 
     void UpdateCoinsCounterText(const CoinAmount& amount);
     void DoAddCoinsSequence(int n);
@@ -78,6 +83,13 @@ private:
     void PassBaseValueToNeedle();
     void SetButtonsInteractable(bool on);
     void ChooseNextPrizeAndLeave();
+    // The best reward goes to the chest room, which opens when enough keys are held; the next
+    // level follows when it closes (at once without it).
+    void OfferChestRoom();
+    // After the chest room, the mystery prize board (when the game has one), then `leave`.
+    static void OfferMysteryPrize(std::function<void()> leave);
+    // Every few levels, the leaderboard with this level's score added, then `leave`.
+    static void OfferLeaderboard(std::function<void()> leave);
     void AfterRealtime(double seconds, std::function<void()> fn);
     eng::Engine& Engine() const { return gameObject->GetWorld().GetEngine(); }
 };

@@ -27,6 +27,7 @@
 #include "game/scoring/ScoringTypes.h"
 #include "game/shop/ShopTypes.h"
 #include "game/ui/LevelWinUI.h"
+#include "game/meta/MetaRoomsTypes.h"
 #include "game/ui/UiGameTypes.h"
 #include "game/world/QX_CameraSystem.h"
 #include "game/world/WorldTypes.h"
@@ -49,6 +50,7 @@ inline void RegisterEndOfLevel() {
     game::RegisterWorldTypes();
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
+    game::RegisterMetaRoomsTypes();  // the keys and the rooms every level carries
 }
 
 inline void InstallEndOfLevel(eng::Engine& engine) {
