@@ -16,6 +16,7 @@
 #include "engine/view/ViewTypes.h"
 #include "game/audio/AudioGameTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/meta/MetaTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/scoring/ScoringTypes.h"
@@ -45,12 +46,14 @@ void RegisterAllTypes() {
     game::RegisterWorldTypes();
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
+    game::RegisterMetaTypes();
     demo::RegisterDemoTypes();
 }
 
 void InstallSystems(eng::Engine& engine) {
     // Game services first: systems must exist before any component's hook can ask for them.
     game::InstallCoreServices(engine);
+    game::InstallMetaServices(engine);
     eng::AudioSystem::Install(engine);
     engine.AddSystem<eng::PhysicsWorld>(engine);
     engine.AddSystem<eng::TweenSystem>(engine);

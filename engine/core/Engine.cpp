@@ -109,6 +109,7 @@ void Engine::SetFocus(bool focused) {
     current = this;
     app.isFocused = focused;
     world.BroadcastApplicationFocus(focused);
+    app.focusChanged.Invoke(focused);
 }
 
 void Engine::Shutdown() {
@@ -116,6 +117,7 @@ void Engine::Shutdown() {
     shutDown = true;
     current = this;
     world.BroadcastApplicationQuit();
+    app.quitting.Invoke();
     prefs.Commit();
 }
 

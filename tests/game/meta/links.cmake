@@ -1,0 +1,1 @@
+set(EXTRA_LINKS game_core)
