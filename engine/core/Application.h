@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Event.h"
+
 namespace eng {
 
 enum class Platform { Desktop, Android, IOS };
@@ -23,6 +25,11 @@ struct Application {
     // The system's URL opener (the window sets it); headless runs have none. Reached through
     // Engine::OpenURL, which traces every request.
     std::function<bool(const std::string& url)> urlOpener;
+    // Application-wide notifications for class-wide services that are no component: focus
+    // gained (true) or lost (false), told after the components; and quitting, told once after the
+    // components' quit hooks.
+    Event<bool> focusChanged;
+    Event<> quitting;
 };
 
 }  // namespace eng

@@ -112,6 +112,7 @@ void Engine::SetFocus(bool focused) {
     current = this;
     app.isFocused = focused;
     world.BroadcastApplicationFocus(focused);
+    app.focusChanged.Invoke(focused);
 }
 
 void Engine::Shutdown() {
@@ -119,6 +120,7 @@ void Engine::Shutdown() {
     shutDown = true;
     current = this;
     world.BroadcastApplicationQuit();
+    app.quitting.Invoke();
     prefs.Commit();
 }
 

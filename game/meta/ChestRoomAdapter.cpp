@@ -60,8 +60,8 @@ void ChestRoomAdapter::OnDestroy() {
     if (slot.instance.Get() == this) slot.instance = nullptr;
 }
 
-bool ChestRoomAdapter::FirstShowing() const { return BinaryPrefs::GetBool(kFirstShowingKey, true); }
-void ChestRoomAdapter::FirstShowing(bool value) { BinaryPrefs::SetBool(kFirstShowingKey, value); }
+bool ChestRoomAdapter::FirstShowing() const { return game::BinaryPrefs::GetBool(kFirstShowingKey, true); }
+void ChestRoomAdapter::FirstShowing(bool value) { game::BinaryPrefs::SetBool(kFirstShowingKey, value); }
 
 void ChestRoomAdapter::SetNextBestReward(std::optional<RewardInfo> nextBest) {
     if (nextBest) {

@@ -56,17 +56,17 @@ void MysteryPrizeController::Start() {
 }
 
 int MysteryPrizeController::CurrentProgression() {
-    if (_currentProgression < 0) _currentProgression = std::clamp(BinaryPrefs::GetInt(kProgressionKey, 0), 0, ProgressionInterval);
+    if (_currentProgression < 0) _currentProgression = std::clamp(game::BinaryPrefs::GetInt(kProgressionKey, 0), 0, ProgressionInterval);
     return _currentProgression;
 }
 
 void MysteryPrizeController::CurrentProgression(int value) {
     _currentProgression = std::clamp(value, 0, ProgressionInterval);
-    BinaryPrefs::SetInt(kProgressionKey, _currentProgression);
+    game::BinaryPrefs::SetInt(kProgressionKey, _currentProgression);
 }
 
-int MysteryPrizeController::MysteryPrizelevel() { return BinaryPrefs::GetInt(kLevelKey, 1); }
-void MysteryPrizeController::MysteryPrizelevel(int value) { BinaryPrefs::SetInt(kLevelKey, value); }
+int MysteryPrizeController::MysteryPrizelevel() { return game::BinaryPrefs::GetInt(kLevelKey, 1); }
+void MysteryPrizeController::MysteryPrizelevel(int value) { game::BinaryPrefs::SetInt(kLevelKey, value); }
 
 bool MysteryPrizeController::Shown() const {
     eng::GameObject* board = MysteryParent.Get();

@@ -20,6 +20,8 @@
 #include "engine/view/Camera.h"
 #include "engine/view/ViewTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/meta/MetaRoomsTypes.h"
+#include "game/meta/MetaTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/player/QX_Controller.h"
 #include "game/publisher/PublisherTypes.h"
@@ -27,7 +29,6 @@
 #include "game/scoring/ScoringTypes.h"
 #include "game/shop/ShopTypes.h"
 #include "game/ui/LevelWinUI.h"
-#include "game/meta/MetaRoomsTypes.h"
 #include "game/ui/UiGameTypes.h"
 #include "game/world/QX_CameraSystem.h"
 #include "game/world/WorldTypes.h"
@@ -50,6 +51,7 @@ inline void RegisterEndOfLevel() {
     game::RegisterWorldTypes();
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
+    game::RegisterMetaTypes();  // the player carries the jump booster, a level its upgrades
     game::RegisterMetaRoomsTypes();  // the keys and the rooms every level carries
 }
 
