@@ -16,6 +16,8 @@
 #include "engine/view/ViewTypes.h"
 #include "game/audio/AudioGameTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/meta/MetaTypes.h"
+#include "game/meta/MetaRoomsTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/scoring/ScoringTypes.h"
@@ -49,6 +51,8 @@ void RegisterAllTypes() {
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
     game::RegisterEditorTypes();
+    game::RegisterMetaTypes();
+    game::RegisterMetaRoomsTypes();
     demo::RegisterDemoTypes();
     game::RegisterQualityTypes();
 }
@@ -56,6 +60,7 @@ void RegisterAllTypes() {
 void InstallSystems(eng::Engine& engine) {
     // Game services first: systems must exist before any component's hook can ask for them.
     game::InstallCoreServices(engine);
+    game::InstallMetaServices(engine);
     eng::AudioSystem::Install(engine);
     engine.AddSystem<eng::PhysicsWorld>(engine);
     engine.AddSystem<eng::TweenSystem>(engine);

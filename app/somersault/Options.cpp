@@ -32,13 +32,23 @@ std::string Seconds(double s) {
     std::snprintf(text, sizeof text, "%g", s);
     return text;
 }
+// Whole seconds since 1970-01-01 UTC, up to the last second of the year 9999.
+std::string ParseNow(const std::string& v, std::optional<int64_t>& out) {
+    constexpr uint64_t kMax = 253402300799;
+    uint64_t n = 0;
+    if (!ParseU64(v, n) || n > kMax)
+        return "--now: expected whole seconds since 1970-01-01 UTC from 0 to " + std::to_string(kMax) + ", got '" + v + "'";
+    out = static_cast<int64_t>(n);
+    return {};
+}
 }  // namespace
 
 const char* UsageText() {
     return "usage: somersault [--headless] [--data-dir DIR] [--scene NAME] [--seconds S] [--seed N]\n"
            "                  [--platform desktop|android|ios] [--cohort NAME] [--script FILE]\n"
            "                  [--trace FILE|-] [--dump-prefs] [--screenshot FILE --at S] [--autoplay]\n"
-           "                  [--assets DIR] [--verbose] [--look full|low] [--fps]\n";
+           "                  [--assets DIR] [--now EPOCH_SECONDS] [--verbose] [--look full|low] [--fps]\n"
+           "                  [--window WxH] [--device FILE]\n";
 }
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -80,7 +90,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir" || a == "--scene" || a == "--seconds" || a == "--seed" || a == "--platform" ||
                  a == "--cohort" || a == "--assets" || a == "--script" || a == "--trace" || a == "--screenshot" || a == "--at" ||
-                 a == "--window" || a == "--device") {
+                 a == "--window" || a == "--device" || a == "--now") {
             if (!value(v) || v.empty()) return a + ": a value is missing";
             if (a == "--data-dir") o.dataDir = v;
             else if (a == "--scene") o.scene = v;
@@ -108,6 +118,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
                 double d = 0;
                 if (!ParseDouble(v, d) || d < 0) return "--at: expected a number of seconds from 0, got '" + v + "'";
                 o.screenshotAt = d;
+            } else if (a == "--now") {
+                if (std::string problem = ParseNow(v, o.now); !problem.empty()) return problem;
             } else if (a == "--seed") {
                 if (!ParseU64(v, o.seed)) return "--seed: expected a whole number from 0 to 18446744073709551615, got '" + v + "'";
             }

@@ -26,6 +26,7 @@ struct Options {
     std::string screenshotFile;
     std::optional<double> screenshotAt;
     bool autoplay = false;
+    std::optional<int64_t> now;  // the wall clock's start, in seconds since the epoch (empty: the system clock)
     bool verbose = false;
     std::string look = "full";  // the renderer's look: full, or low (the cheapest: blob shadow, no fog or multisampling)
     bool fps = false;           // a window run prints its frame rate when it ends

@@ -295,6 +295,7 @@ int Run(const Options& o) {
     eng::ParsePlatform(o.platform, cfg.platform);
     eng::Engine engine(cfg);
     if (!engine.startupError.empty()) return BadInput(engine.startupError);
+    if (o.now) engine.clock.SetStart(*o.now);
 
     const eng::SceneInfo* first = o.scene.empty() ? engine.scenes.At(0) : engine.scenes.Find(o.scene);
     if (!first) return BadInput(o.scene.empty() ? "the scene list is empty" : "no scene named '" + o.scene + "' in the scene list");

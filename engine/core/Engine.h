@@ -24,6 +24,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -70,6 +71,7 @@ private:
 public:
     Application app;
     Time time;
+    WallClock clock{time};  // real-world time (fixed by the headless runner's --now)
     Random random;
     Assets assets;
     ProjectSettings project;

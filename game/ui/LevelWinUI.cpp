@@ -7,7 +7,12 @@
 #include "game/core/DataManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/QX_GAME.h"
+#include "game/player/GameCore.h"
 #include "game/player/QX_Controller.h"
+#include "game/meta/ChestRoomAdapter.h"
+#include "game/meta/ChestRoomKeysManager.h"
+#include "game/meta/MetaRandom.h"
+#include "game/meta/MysteryPrizeController.h"
 #include "game/publisher/Halyard.h"
 #include "game/publisher/Localization.h"
 #include "game/scoring/CoinValueGenerator.h"
@@ -231,12 +236,35 @@ void LevelWinUI::ChooseNextPrizeAndLeave() {
             nextPrize = p;
         }
     }
-    // The chest room would open here with three keys held; without it the window closes at once.
-    if (Engine().app.platform == eng::Platform::Android) {
-        if (LevelManager* flow = LevelManager::instance()) flow->LoadNextLevel();
-    } else {
-        ShowRVSkinsWindow();
+    OfferChestRoom();
+}
+
+void LevelWinUI::OfferChestRoom() {
+    std::optional<RewardInfo> best;
+    if (nextPrize) {
+        RewardInfo info;
+        info.Sprite = nextPrize->Icon;
+        info.Amount = 1;
+        best = info;
     }
+    if (ChestRoomAdapter* room = ChestRoomAdapter::Instance()) room->SetNextBestReward(best);
+    const eng::Platform platform = Engine().app.platform;
+    auto leave = [platform] {
+        if (platform == eng::Platform::Android) {
+            if (LevelManager* flow = LevelManager::instance()) flow->LoadNextLevel();
+        } else {
+            ShowRVSkinsWindow();  // the video skin window while video skins are left, else an interstitial
+        }
+    };
+    auto onClose = [leave] {
+        OfferMysteryPrize([leave] { OfferLeaderboard(leave); });
+    };
+    // The prize is copied: the room may close after this window is gone with its level.
+    auto OnCollectedbest = [prize = nextPrize] {
+        if (prize && prize->HasUnlockObject()) PayPrize(*prize);
+    };
+    if (ChestRoomKeysManager* keys = ChestRoomKeysManager::Instance()) keys->TryOpenChestRoom(onClose, OnCollectedbest);
+    else onClose();
 }
 
 void LevelWinUI::OnPressedContinue() {
@@ -255,4 +283,72 @@ void LevelWinUI::ShowAdAndThenGoToNextLevel() {
     Halyard::ShowInterstitial([] {
         if (LevelManager* flow = LevelManager::instance()) flow->LoadNextLevel();
     });
+}
+
+PrizeDefinition LevelWinUI::GetNextPrize(int level) {
+    PrizeDefinition prize;
+    DataManager* data = DataManager::instance();
+    QX_GAME* game = QX_GAME::Instance();
+    auto coins = [&] {
+        prize.MinValue = prize.MaxValue = level * 50;
+        prize.Icon = game ? game->CashIcon : std::string();
+    };
+    if (level != 1 && level % 6 == 0) {
+        prize.MinValue = prize.MaxValue = 1;
+        if (TrickRef trick = data ? data->GetNextTrick() : nullptr) {
+            prize.Title = "New Trick!";
+            prize.Icon = trick->icon;
+            prize.UnlockObject = trick;
+            return prize;
+        }
+    }
+    if (level != 1 && level % 3 != 0) {
+        coins();
+        return prize;
+    }
+    prize.MinValue = prize.MaxValue = 1;
+    if (SkinRef skin = data ? data->GetNextSkin() : nullptr) {
+        prize.Title = "New Skin!";
+        prize.Icon = skin->icon;
+        prize.UnlockObject = skin;
+    } else {
+        coins();
+    }
+    return prize;
+}
+
+void LevelWinUI::PayPrize(const PrizeDefinition& prize) {
+    DataManager* data = DataManager::instance();
+    if (const SkinRef* skin = std::get_if<SkinRef>(&prize.UnlockObject); skin && *skin) {
+        if (data) data->UnlockSkin(*skin);
+    } else if (const TrickRef* trick = std::get_if<TrickRef>(&prize.UnlockObject); trick && *trick) {
+        if (data) data->UnlockTrick(*trick);
+    } else {
+        const int amount = prize.MaxValue > prize.MinValue ? meta::MetaRandom().Range(prize.MinValue, prize.MaxValue + 1) : prize.MinValue;
+        if (amount <= 0) return;
+        LevelEndHooks::AddCoins(amount);
+        if (data) data->SaveData();
+    }
+}
+
+void LevelWinUI::OfferMysteryPrize(std::function<void()> leave) {
+    MysteryPrizeController* board = MysteryPrizeController::Instance();
+    if (!board) {
+        leave();
+        return;
+    }
+    const PrizeDefinition prize = GetNextPrize(MysteryPrizeController::MysteryPrizelevel());
+    board->OpenMysteryPrize(prize, std::move(leave), [prize] { PayPrize(prize); });
+}
+
+void LevelWinUI::OfferLeaderboard(std::function<void()> leave) {
+    GameCore* hud = GameCore::Instance();
+    LevelManager* flow = LevelManager::instance();
+    const int every = hud ? hud->leaderboardEveryLevels : 0;
+    // The level just won is the one after the played-level counter.
+    if (!hud || !flow || every <= 0 || (flow->fakeLevelCounter + 1) % every != 0) {
+        leave();
+        return;
+    }
+    hud->ShowLeaderBoard(std::move(leave));
 }

@@ -67,6 +67,11 @@ public:
     static inline std::function<bool()> rvSkinsWindowOpener;
     // Installed by the shops: a level was won and paid out (hat progress).
     static inline std::function<void()> onLevelWon;
+    // The mystery prize of that prize level: a skin at level 1 and every third level, a trick
+    // every sixth, coins (level x 50) otherwise or when nothing is left to unlock.
+    static PrizeDefinition GetNextPrize(int level);
+    // Coins in the prize's range, or the unlock of its skin or trick.
+    static void PayPrize(const PrizeDefinition& prize);
 
     void UpdateCoinsCounterText(const CoinAmount& amount);
     void DoAddCoinsSequence(int n);
@@ -85,6 +90,13 @@ private:
     void PassBaseValueToNeedle();
     void SetButtonsInteractable(bool on);
     void ChooseNextPrizeAndLeave();
+    // The best reward goes to the chest room, which opens when enough keys are held; the next
+    // level follows when it closes (at once without it).
+    void OfferChestRoom();
+    // After the chest room, the mystery prize board (when the game has one), then `leave`.
+    static void OfferMysteryPrize(std::function<void()> leave);
+    // Every few levels, the leaderboard with this level's score added, then `leave`.
+    static void OfferLeaderboard(std::function<void()> leave);
     void AfterRealtime(double seconds, std::function<void()> fn);
     eng::Engine& Engine() const { return gameObject->GetWorld().GetEngine(); }
 };

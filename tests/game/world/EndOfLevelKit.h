@@ -21,6 +21,8 @@
 #include "engine/view/ViewTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/editor/EditorTypes.h"
+#include "game/meta/MetaRoomsTypes.h"
+#include "game/meta/MetaTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/player/QX_Controller.h"
 #include "game/publisher/PublisherTypes.h"
@@ -51,6 +53,8 @@ inline void RegisterEndOfLevel() {
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
     game::RegisterEditorTypes();  // the ragdoll exposes its upright helper to the editor
+    game::RegisterMetaTypes();  // the player carries the jump booster, a level its upgrades
+    game::RegisterMetaRoomsTypes();  // the keys and the rooms every level carries
 }
 
 inline void InstallEndOfLevel(eng::Engine& engine) {
