@@ -29,7 +29,9 @@ void QX_Controller::Reflect(eng::TypeBuilder<QX_Controller>& t) {
         .Field("pushPose", &QX_Controller::pushPose)
         .Field("pullPose", &QX_Controller::pullPose)
         .Field("landingCrouch", &QX_Controller::landingCrouch)
+        .Field("landingStand", &QX_Controller::landingStand)
         .Field("landingPushMultiplier", &QX_Controller::landingPushMultiplier)
+        .Field("landingDrag", &QX_Controller::landingDrag)
         .Field("inputArea", &QX_Controller::inputArea)
         .Field("playingArea", &QX_Controller::playingArea)
         .Field("playingAreaTest", &QX_Controller::playingAreaTest)
@@ -263,6 +265,7 @@ void QX_Controller::ProcessInput() {
 }
 
 void QX_Controller::SetState(PawnState s) {
+    SetLandingSettle(false);
     currentState = s;
     Engine().trace.Emit("pose", {{"state", StateName(s)}});
 }
@@ -400,7 +403,9 @@ void QX_Controller::OnFootLanded(const eng::Vec3& point) {
 // finger stays down and the release jumps from it. Landing stretched with the finger up is a
 // stand: the body rises and the next press crouches as at the start.
 void QX_Controller::LandOnFeet() {
-    if (LegsManager* legs = legsManager.Get()) legs->PlantFeet();
+    // A stand is squared to flat soles; the held crouch keeps its soles as they landed, the
+    // line its jump on pushes off along.
+    if (LegsManager* legs = legsManager.Get()) legs->PlantFeet(currentState == PawnState::push);
     MuscleController* m = muscleController.Get();
     if (currentState == PawnState::pull) {
         SetState(PawnState::prepare);
@@ -409,6 +414,17 @@ void QX_Controller::LandOnFeet() {
         else if (m) m->ApplyPose(prepareToJump, kCrouchStrength, kCrouchSpeed);
     } else if (currentState == PawnState::push) {
         SetState(PawnState::def);
-        if (m) m->ApplyPose(defaultStand, MuscleController::defaultMuscleStrength, 1);
+        if (m && landingStand) m->ApplyPose(landingStand, landingStand->muscleStrength);
+        else if (m) m->ApplyPose(defaultStand, MuscleController::defaultMuscleStrength, 1);
+        SetLandingSettle(true);
     }
+}
+
+// The muscles alone cannot take a landing's forward speed out of a body on planted soles fast
+// enough: it pitches on over its feet. Drag on every part while the feet stay planted lets the
+// landing die in the body, until the next pose switch (a jump, a crouch, a death) ends it.
+void QX_Controller::SetLandingSettle(bool on) {
+    if (on == settling) return;
+    settling = on;
+    if (MuscleController* m = muscleController.Get()) m->SetBodyDrag(on ? landingDrag : 0);
 }
