@@ -45,7 +45,7 @@ void LegAttacher::SetState(footState st) {
 
 // A landing foot locks where it lies: easing it back to its standing angle while the body's
 // weight comes down on it would tip the body over the toes before the lock came.
-void LegAttacher::Plant(bool squareAnkle) {
+void LegAttacher::Plant() {
     returning = false;
     // The turn from standing about the ankle's axis (the twist of the relative rotation).
     eng::Quat now = rb ? rb->GetRotation() : transform().GetRotation();
@@ -56,7 +56,7 @@ void LegAttacher::Plant(bool squareAnkle) {
     float twist = 2 * std::atan2(glm::dot(eng::Vec3(turn.x, turn.y, turn.z), axis), turn.w) * eng::kRad2Deg;
     if (twist > 180) twist -= 360;
     if (twist < -180) twist += 360;
-    SetAnkleOffset(squareAnkle ? twist : 0);
+    SetAnkleOffset(twist);
     if (eng::Rigidbody* r = rb.Get()) {
         r->SetAngularVelocity(eng::Vec3(0));
         r->constraints = bodyLocks | RigidbodyConstraints::FreezeRotation;

@@ -4,7 +4,7 @@
 // mode's "lock on the next clean touchdown".
 //
 // A landing plants the foot where it lies, often on its heel or toes. The poses are written for
-// a flat sole, so while planted (when asked to square the ankle) the ankle's target is shifted
+// a flat sole, so while planted the ankle's target is shifted
 // by the foot's tilt from its standing rotation: the leg above stands as it would over a flat
 // foot instead of the whole body leaning with the sole.
 #pragma once
@@ -27,7 +27,7 @@ public:
     bool isCollide = false;
 
     void SetState(footState st);
-    void Plant(bool squareAnkle = true);
+    void Plant();
     // Degrees the planted foot lies turned from its standing rotation about the ankle (0 unless planted).
     float PlantedTilt() const { return plantedTilt; }
     bool IsReturning() const { return returning; }

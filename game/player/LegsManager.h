@@ -12,11 +12,11 @@ public:
         if (leg1) leg1->SetState(footState::kinematic);
         if (leg2) leg2->SetState(footState::kinematic);
     }
-    // After a landing: both feet lock at once, where they are; with `squareAnkles` their ankles
-    // hold the leg as over a flat sole (LegAttacher::Plant).
-    void PlantFeet(bool squareAnkles) {
-        if (leg1) leg1->Plant(squareAnkles);
-        if (leg2) leg2->Plant(squareAnkles);
+    // After a landing: both feet lock at once, where they are, and their ankles hold the leg as
+    // over a flat sole (LegAttacher::Plant).
+    void PlantFeet() {
+        if (leg1) leg1->Plant();
+        if (leg2) leg2->Plant();
     }
     void DisableConstraint() {
         if (leg1) leg1->SetState(footState::free);

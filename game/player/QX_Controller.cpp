@@ -403,15 +403,16 @@ void QX_Controller::OnFootLanded(const eng::Vec3& point) {
 // finger stays down and the release jumps from it. Landing stretched with the finger up is a
 // stand: the body rises and the next press crouches as at the start.
 void QX_Controller::LandOnFeet() {
-    // A stand is squared to flat soles; the held crouch keeps its soles as they landed, the
-    // line its jump on pushes off along.
-    if (LegsManager* legs = legsManager.Get()) legs->PlantFeet(currentState == PawnState::push);
+    // Both the stand and the held crouch are squared to flat soles: how the feet happened to
+    // land must not decide how far the body leans over them.
+    if (LegsManager* legs = legsManager.Get()) legs->PlantFeet();
     MuscleController* m = muscleController.Get();
     if (currentState == PawnState::pull) {
         SetState(PawnState::prepare);
         inLandingCrouch = true;
         if (m && landingCrouch) m->ApplyPose(landingCrouch, landingCrouch->muscleStrength);
         else if (m) m->ApplyPose(prepareToJump, kCrouchStrength, kCrouchSpeed);
+        SetLandingSettle(true);
     } else if (currentState == PawnState::push) {
         SetState(PawnState::def);
         if (m && landingStand) m->ApplyPose(landingStand, landingStand->muscleStrength);
@@ -421,8 +422,9 @@ void QX_Controller::LandOnFeet() {
 }
 
 // The muscles alone cannot take a landing's forward speed out of a body on planted soles fast
-// enough: it pitches on over its feet. Drag on every part while the feet stay planted lets the
-// landing die in the body, until the next pose switch (a jump, a crouch, a death) ends it.
+// enough: it pitches on over its feet, in the stand and in the held crouch alike. Drag on every
+// part while the feet stay planted lets the landing die in the body, until the next pose switch
+// (a jump, a crouch, a death) ends it.
 void QX_Controller::SetLandingSettle(bool on) {
     if (on == settling) return;
     settling = on;
