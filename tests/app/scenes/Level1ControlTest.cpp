@@ -210,7 +210,8 @@ TEST(JumpTrial, HeldTuckLandsOnTheFeet) {
 }
 
 // Held through the landing, the tuck becomes the crouch on planted feet: no knee, shin or
-// torso goes down, and letting go from it, early or late, jumps on toward the goal.
+// torso goes down, the upright helper brings it to where "release to jump" shows, and letting
+// go from it, early or late, jumps on toward the goal.
 TEST(JumpTrial, TheHeldLandingCrouchStaysOnItsFeetAndJumpsOnForward) {
     eng::Log::SetQuiet(true);
     JumpTrialSettings s;
@@ -224,6 +225,9 @@ TEST(JumpTrial, TheHeldLandingCrouchStaysOnItsFeetAndJumpsOnForward) {
     ASSERT_TRUE(held.landed);
     EXPECT_TRUE(held.feetFirst) << held.firstTouch;
     EXPECT_FALSE(held.partDown) << "a part besides the feet met the floor";
+    EXPECT_LE(held.worstTiltAfter, 30) << "the crouch pitched over its feet";
+    EXPECT_GE(held.cueAfter, 0) << "\"release to jump\" never showed in the held crouch";
+    EXPECT_LE(held.cueAfter, 1.5);
     for (double after : {0.3, 0.9, 1.5}) {
         s.releaseAfterTouchdown = after;
         JumpTrialResult r = RunJumpTrial(s);
