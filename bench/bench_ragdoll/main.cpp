@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     // The same sweep with the finger down at touchdown (a run that stretched presses again just
     // before it) and held 1.5 s: the landing crouch must hold the body on its feet. Then,
     // from that held crouch, a release at moments spread over those 1.5 s must jump forward.
-    int held = 0, heldStood = 0, fromCrouch = 0, forward = 0;
+    int held = 0, heldStood = 0, heldCue = 0, fromCrouch = 0, forward = 0;
     const double letGoAfter[] = {0.1, 0.3, 0.5, 0.7, 0.9, 1.1, 1.3, 1.5};
     for (double tuck : tucks)
         for (double release : releases) {
@@ -183,9 +183,11 @@ int main(int argc, char** argv) {
             JumpTrialResult r = RunJumpTrial(t);
             ++held;
             if (r.StayedUpright()) ++heldStood;
+            // The player is told when to let go: the cue shows while the crouch is held.
+            if (r.cueAfter >= 0) ++heldCue;
             if (listRuns)
-                std::printf("held tuck %.1f release %4.1f: first %s tilt %.0f after %.0f part down %d\n", tuck, release,
-                            r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.partDown ? 1 : 0);
+                std::printf("held tuck %.1f release %4.1f: first %s tilt %.0f after %.0f part down %d cue %.2f\n", tuck, release,
+                            r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.partDown ? 1 : 0, r.cueAfter);
             for (double after : letGoAfter) {
                 t.releaseAfterTouchdown = after;
                 JumpTrialResult j = RunJumpTrial(t);
@@ -206,6 +208,7 @@ int main(int argc, char** argv) {
     std::printf("max_joint_error_cm: %.1f\n", worstJoint * 100);
     std::printf("stayed_upright_rate: %.2f\n", stretchedRuns ? static_cast<double>(stayed) / stretchedRuns : 0.0);
     std::printf("held_stand_rate: %.2f\n", held ? static_cast<double>(heldStood) / held : 0.0);
+    std::printf("held_cue_rate: %.2f\n", held ? static_cast<double>(heldCue) / held : 0.0);
     std::printf("forward_jump_rate: %.2f\n", fromCrouch ? static_cast<double>(forward) / fromCrouch : 0.0);
     PrintCombos(play);
     std::printf("upright_landing_rate: %.2f\n", runs ? static_cast<double>(upright) / runs : 0.0);

@@ -7,5 +7,5 @@ void ConfAngular::Awake() { hinge = gameObject->GetComponent<eng::HingeJoint>();
 void ConfAngular::Update() { Apply(); }
 
 void ConfAngular::Apply() {
-    if (eng::HingeJoint* h = hinge.Get()) h->spring.targetPosition = rotation;
+    if (eng::HingeJoint* h = hinge.Get()) h->spring.targetPosition = rotation + offset;
 }

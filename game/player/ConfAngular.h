@@ -1,6 +1,7 @@
 // One driven joint of the ragdoll: it hands its target angle to the hinge muscle on the same
 // object every frame, leaving the muscle's force and damping as they are. The muscle
-// controller writes `rotation` from the current pose.
+// controller writes `rotation` from the current pose; `offset` is added on top by a part that
+// knows better where the pose's zero lies (a foot planted at a tilt, LegAttacher).
 #pragma once
 #include "engine/core/Engine.h"
 #include "engine/physics/HingeJoint.h"
@@ -10,6 +11,7 @@ class ConfAngular : public eng::Component {
 public:
     eng::Handle<eng::HingeJoint> hinge;
     float rotation = 0;  // degrees
+    float offset = 0;    // degrees, added to `rotation`
 
     void Awake() override;
     void Update() override;

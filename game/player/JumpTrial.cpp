@@ -13,6 +13,7 @@
 #include "game/player/PlayerLinks.h"
 #include "game/player/QX_Controller.h"
 #include "game/player/RagdollProbe.h"
+#include "game/player/RZ_Helper.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -192,6 +193,9 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
             r.forward = qx->MeanCenterOfMass().z - standingZ;
             end = std::min(end, t + std::max(s.watchAfterTouchdown, s.releaseAfterTouchdown + 0.1));
         }
+        if (r.landed && gt > r.touchdownTime && !jumped && r.cueAfter < 0)
+            if (eng::GameObject* cue = qx->helper->releaseToJumpText.Get(); cue && cue->ActiveInHierarchy())
+                r.cueAfter = static_cast<float>(gt - r.touchdownTime);
         if (r.landed && gt > r.touchdownTime && !jumped)
             r.worstTiltAfter = std::max(r.worstTiltAfter, std::abs(RagdollProbe::Tilt(pelvis->transform().Up())));
         if (jumped && gt > jumpAt) {

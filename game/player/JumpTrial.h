@@ -59,6 +59,7 @@ struct JumpTrialResult {
     float maxJointError = 0;  // metres
     std::string firstTouch;   // the part that touched first
     bool partDown = false;    // a part whose touch breaks a combo met the floor after touchdown
+    float cueAfter = -1;      // seconds from touchdown to the first "release to jump" on screen (-1: never)
     bool jumpedAgain = false; // after the release from the landing crouch, the body rose
     float jumpForward = 0;    // centre of mass z gained over the watched jump, metres
     double stepMicros = 0;    // mean wall time of one physics step

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
 #include "game/core/NotificationsManager.h"
 
 using eng::RigidbodyConstraints;
@@ -11,6 +12,7 @@ using eng::RigidbodyConstraints;
 void LegAttacher::Awake() {
     rb = gameObject->GetComponent<eng::Rigidbody>();
     if (eng::Rigidbody* r = rb.Get()) bodyLocks = r->constraints;
+    ankle = gameObject->GetComponent<ConfAngular>();
     defaultEulerRot = transform().GetEulerAngles();
 }
 
@@ -25,11 +27,13 @@ void LegAttacher::SetState(footState st) {
     eng::Rigidbody* r = rb.Get();
     switch (st) {
         case footState::kinematic:
+            SetAnkleOffset(0);  // it turns back to standing
             returning = true;
             returnElapsed = 0;
             returnFrom = r ? r->GetRotation() : transform().GetRotation();
             break;
         case footState::free:
+            SetAnkleOffset(0);
             returning = false;
             if (r) r->constraints = bodyLocks;
             break;
@@ -43,11 +47,29 @@ void LegAttacher::SetState(footState st) {
 // weight comes down on it would tip the body over the toes before the lock came.
 void LegAttacher::Plant() {
     returning = false;
+    // The turn from standing about the ankle's axis (the twist of the relative rotation).
+    eng::Quat now = rb ? rb->GetRotation() : transform().GetRotation();
+    eng::Quat turn = now * glm::inverse(eng::EulerToQuat(defaultEulerRot));
+    eng::Vec3 axis{1, 0, 0};
+    if (ankle && ankle->hinge) axis = ankle->hinge->axis;
+    axis = glm::normalize(now * axis);
+    float twist = 2 * std::atan2(glm::dot(eng::Vec3(turn.x, turn.y, turn.z), axis), turn.w) * eng::kRad2Deg;
+    if (twist > 180) twist -= 360;
+    if (twist < -180) twist += 360;
+    SetAnkleOffset(twist);
     if (eng::Rigidbody* r = rb.Get()) {
         r->SetAngularVelocity(eng::Vec3(0));
         r->constraints = bodyLocks | RigidbodyConstraints::FreezeRotation;
     }
     currentState = footState::kinematic;
+}
+
+void LegAttacher::SetAnkleOffset(float degrees) {
+    plantedTilt = degrees;
+    if (ConfAngular* a = ankle.Get()) {
+        a->offset = degrees;
+        a->Apply();
+    }
 }
 
 void LegAttacher::FixedUpdate() {

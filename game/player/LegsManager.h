@@ -12,7 +12,8 @@ public:
         if (leg1) leg1->SetState(footState::kinematic);
         if (leg2) leg2->SetState(footState::kinematic);
     }
-    // After a landing: both feet lock at once, where they are.
+    // After a landing: both feet lock at once, where they are, and their ankles hold the leg as
+    // over a flat sole (LegAttacher::Plant).
     void PlantFeet() {
         if (leg1) leg1->Plant();
         if (leg2) leg2->Plant();

@@ -71,6 +71,11 @@ void MuscleController::SetBodyAngDrag(float drag) {
         if (eng::Rigidbody* rb = h.Get()) rb->angularDrag = drag;
 }
 
+void MuscleController::SetBodyDrag(float drag) {
+    for (auto& h : body_parts)
+        if (eng::Rigidbody* rb = h.Get()) rb->drag = drag;
+}
+
 void MuscleController::SetRBCollisionFastMode() {
     for (auto& h : body_parts)
         if (eng::Rigidbody* rb = h.Get()) rb->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;

@@ -34,6 +34,7 @@ public:
     void SetMuscleStrength(float strength);
     void SetMuscleSpeed(float speed);
     void SetBodyAngDrag(float drag);
+    void SetBodyDrag(float drag);  // linear drag of every part
     void SetRBCollisionFastMode();
     void Freeze();
     void Unfreeze();

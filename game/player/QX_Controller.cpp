@@ -29,7 +29,9 @@ void QX_Controller::Reflect(eng::TypeBuilder<QX_Controller>& t) {
         .Field("pushPose", &QX_Controller::pushPose)
         .Field("pullPose", &QX_Controller::pullPose)
         .Field("landingCrouch", &QX_Controller::landingCrouch)
+        .Field("landingStand", &QX_Controller::landingStand)
         .Field("landingPushMultiplier", &QX_Controller::landingPushMultiplier)
+        .Field("landingDrag", &QX_Controller::landingDrag)
         .Field("inputArea", &QX_Controller::inputArea)
         .Field("playingArea", &QX_Controller::playingArea)
         .Field("playingAreaTest", &QX_Controller::playingAreaTest)
@@ -263,6 +265,7 @@ void QX_Controller::ProcessInput() {
 }
 
 void QX_Controller::SetState(PawnState s) {
+    SetLandingSettle(false);
     currentState = s;
     Engine().trace.Emit("pose", {{"state", StateName(s)}});
 }
@@ -400,6 +403,8 @@ void QX_Controller::OnFootLanded(const eng::Vec3& point) {
 // finger stays down and the release jumps from it. Landing stretched with the finger up is a
 // stand: the body rises and the next press crouches as at the start.
 void QX_Controller::LandOnFeet() {
+    // Both the stand and the held crouch are squared to flat soles: how the feet happened to
+    // land must not decide how far the body leans over them.
     if (LegsManager* legs = legsManager.Get()) legs->PlantFeet();
     MuscleController* m = muscleController.Get();
     if (currentState == PawnState::pull) {
@@ -407,8 +412,21 @@ void QX_Controller::LandOnFeet() {
         inLandingCrouch = true;
         if (m && landingCrouch) m->ApplyPose(landingCrouch, landingCrouch->muscleStrength);
         else if (m) m->ApplyPose(prepareToJump, kCrouchStrength, kCrouchSpeed);
+        SetLandingSettle(true);
     } else if (currentState == PawnState::push) {
         SetState(PawnState::def);
-        if (m) m->ApplyPose(defaultStand, MuscleController::defaultMuscleStrength, 1);
+        if (m && landingStand) m->ApplyPose(landingStand, landingStand->muscleStrength);
+        else if (m) m->ApplyPose(defaultStand, MuscleController::defaultMuscleStrength, 1);
+        SetLandingSettle(true);
     }
+}
+
+// The muscles alone cannot take a landing's forward speed out of a body on planted soles fast
+// enough: it pitches on over its feet, in the stand and in the held crouch alike. Drag on every
+// part while the feet stay planted lets the landing die in the body, until the next pose switch
+// (a jump, a crouch, a death) ends it.
+void QX_Controller::SetLandingSettle(bool on) {
+    if (on == settling) return;
+    settling = on;
+    if (MuscleController* m = muscleController.Get()) m->SetBodyDrag(on ? landingDrag : 0);
 }

@@ -41,10 +41,14 @@ public:
     // The crouch a landing in the held tuck settles into: firm enough to take the landing,
     // shaped so the release from it jumps on forward (none: the crouch before a jump).
     eng::AssetRef<Humanoid_PoseData> landingCrouch;
+    // The stand a landing stretched out with the finger up rises to (none: defaultStand).
+    eng::AssetRef<Humanoid_PoseData> landingStand;
     // The push out of that crouch is this many times the push pose's strength: the firm, already
     // folded legs have no soft crouch to spring from, and a jump on must fly as long as the
     // first one for the rotation assist to bring the next flip round.
     float landingPushMultiplier = 1;
+    // Drag of every body part from a landing until the next pose switch (0: none).
+    float landingDrag = 0;
     std::vector<ScreenRect> inputArea, playingArea, playingAreaTest;
     std::vector<eng::Handle<eng::Button>> restartBtn;
     eng::Handle<eng::Button> howToPlayBtn, howToPlayCloseBtn;
@@ -139,6 +143,8 @@ private:
     void PlayJumpVoice();
     void OnFootLanded(const eng::Vec3& point);
     void LandOnFeet();
+    void SetLandingSettle(bool on);
+    bool settling = false;
 
     // The crouch before a jump: soft and slow, so the legs fold under the body's weight.
     static constexpr float kCrouchStrength = 500, kCrouchSpeed = 100;

@@ -9,6 +9,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "app/somersault/Modules.h"
 #include "game/player/JumpTrial.h"
+#include "engine/physics/HingeJoint.h"
+#include "game/player/ConfAngular.h"
 #include "game/player/LegAttacher.h"
 #include "game/player/QX_Controller.h"
 
@@ -145,6 +147,48 @@ TEST_F(Level1, AFootEasesBackForThreeTenthsOfASecondThenLocks) {
     EXPECT_TRUE(rotationLocked());
 }
 
+// A landing plants a foot where it lies, tilted; its ankle's target moves by that tilt (both
+// senses), so the poses hold the leg as over a flat sole, and freeing the foot takes it back.
+TEST_F(Level1, APlantedFootShiftsItsAnkleTargetByItsTilt) {
+    Seconds(0.5);
+    LegAttacher* foot = qx->legsManager->leg1.Get();
+    ASSERT_NE(foot, nullptr);
+    auto* rb = foot->gameObject->GetComponent<eng::Rigidbody>();
+    auto* ankle = foot->gameObject->GetComponent<ConfAngular>();
+    auto* hinge = foot->gameObject->GetComponent<eng::HingeJoint>();
+    ASSERT_TRUE(rb && ankle && hinge);
+    const eng::Quat standing = eng::EulerToQuat(foot->defaultEulerRot);
+    for (float tilt : {25.0f, -30.0f}) {
+        foot->SetState(footState::free);
+        rb->SetRotation(glm::angleAxis(tilt * eng::kDeg2Rad, eng::Vec3(1, 0, 0)) * standing);
+        foot->Plant();
+        EXPECT_NEAR(foot->PlantedTilt(), tilt, 0.5f);
+        EXPECT_NEAR(hinge->spring.targetPosition, ankle->rotation + tilt, 0.5f) << "tilt " << tilt;
+    }
+    foot->SetState(footState::free);
+    EXPECT_EQ(foot->PlantedTilt(), 0.0f);
+    EXPECT_NEAR(hinge->spring.targetPosition, ankle->rotation, 1e-4f);
+}
+
+// A landing stretched out before touchdown, the finger up, stays on its feet with the torso
+// within 30 degrees for 1.5 s and no other part on the floor, whenever the tuck and the stretch
+// came.
+TEST(JumpTrial, AStretchedLandingStandsOnItsFeet) {
+    eng::Log::SetQuiet(true);
+    const double cases[][2] = {{0.0, 0.2}, {0.1, 0.3}, {0.2, 0.3}, {0.3, 0.1}};  // tuck after take-off, stretch before touchdown
+    for (const auto& c : cases) {
+        JumpTrialSettings s;
+        s.registerTypes = somersault::RegisterAllTypes;
+        s.installSystems = somersault::InstallSystems;
+        s.tuckDelay = c[0];
+        s.releaseBefore = c[1];
+        s.watchAfterTouchdown = 1.5;
+        JumpTrialResult r = RunJumpTrial(s);
+        EXPECT_TRUE(r.StayedUpright()) << "tuck " << c[0] << " stretch " << c[1] << ": tilt at touch " << r.tiltAtTouch << " worst after "
+                                       << r.worstTiltAfter << " part down " << r.partDown;
+    }
+}
+
 // The tuck held from 0.1 s after take-off through the landing: a whole backflip onto the feet.
 TEST(JumpTrial, HeldTuckLandsOnTheFeet) {
     eng::Log::SetQuiet(true);
@@ -166,7 +210,8 @@ TEST(JumpTrial, HeldTuckLandsOnTheFeet) {
 }
 
 // Held through the landing, the tuck becomes the crouch on planted feet: no knee, shin or
-// torso goes down, and letting go from it, early or late, jumps on toward the goal.
+// torso goes down, the upright helper brings it to where "release to jump" shows, and letting
+// go from it, early or late, jumps on toward the goal.
 TEST(JumpTrial, TheHeldLandingCrouchStaysOnItsFeetAndJumpsOnForward) {
     eng::Log::SetQuiet(true);
     JumpTrialSettings s;
@@ -180,6 +225,9 @@ TEST(JumpTrial, TheHeldLandingCrouchStaysOnItsFeetAndJumpsOnForward) {
     ASSERT_TRUE(held.landed);
     EXPECT_TRUE(held.feetFirst) << held.firstTouch;
     EXPECT_FALSE(held.partDown) << "a part besides the feet met the floor";
+    EXPECT_LE(held.worstTiltAfter, 30) << "the crouch pitched over its feet";
+    EXPECT_GE(held.cueAfter, 0) << "\"release to jump\" never showed in the held crouch";
+    EXPECT_LE(held.cueAfter, 1.5);
     for (double after : {0.3, 0.9, 1.5}) {
         s.releaseAfterTouchdown = after;
         JumpTrialResult r = RunJumpTrial(s);
