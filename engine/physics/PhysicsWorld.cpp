@@ -109,6 +109,9 @@ void PhysicsWorld::SetSolverIterations(int n) {
     bt->world.getSolverInfo().m_numIterations = solverIterations;
 }
 
+void PhysicsWorld::SetInnerSubsteps(int n) { bt->solver.SetInnerSubsteps(n); }
+int PhysicsWorld::InnerSubsteps() const { return bt->solver.InnerSubsteps(); }
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     a &= 31;
     b &= 31;

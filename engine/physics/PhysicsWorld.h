@@ -56,6 +56,10 @@ public:
     // the step, so a finer step holds a ragdoll together. Muscles keep the fixed step's timing.
     void SetSubsteps(int n) { substeps = n < 1 ? 1 : n; }
     int Substeps() const { return substeps; }
+    // Substeps inside each Bullet step: collision and row set-up once, then this many small
+    // steps of the solver passes each (1: off). Cheaper than Bullet steps for the same joints.
+    void SetInnerSubsteps(int n);
+    int InnerSubsteps() const;
     int SolverIterations() const { return solverIterations; }
     // The layer matrix: whether objects on these two layers meet (all pairs do by default).
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

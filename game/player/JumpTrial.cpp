@@ -65,6 +65,7 @@ static void OverrideSolverBudget(const JumpTrialSettings& s) {
     if (!physics) return;
     if (s.solverIterations > 0) physics->SetSolverIterations(s.solverIterations);
     if (s.substeps > 0) physics->SetSubsteps(s.substeps);
+    if (s.innerSubsteps > 0) physics->SetInnerSubsteps(s.innerSubsteps);
 }
 
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
