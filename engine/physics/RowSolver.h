@@ -55,7 +55,7 @@ private:
         btScalar total;         // impulse over the substeps so far
         btScalar distance;      // contacts: separation at the start of the step; hinge points: gap along the row
         btVector3 anchorA, anchorB;  // hinge points: the anchors in each body's centre-of-mass frame
-        enum Kind : unsigned char { kPosition, kHingePoint, kVelocity, kContact } kind;
+        enum Kind : unsigned char { kPosition, kHingePoint, kVelocity, kContact, kFriction } kind;
     };
     btScalar SolveSubsteps(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                            btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer);

@@ -102,7 +102,7 @@ void RowSolver::PlanRows(const btContactSolverInfo& info) {
                 p.distance = HingeGap(c, p);
             }
         } else {
-            p.kind = RowPlan::kVelocity;
+            p.kind = i < joints ? RowPlan::kVelocity : RowPlan::kFriction;
             if (i < joints) {
                 const auto* joint = static_cast<const btTypedConstraint*>(c.m_originalContactPoint);
                 const btScalar bound = joint ? joint->getBreakingImpulseThreshold() : SIMD_INFINITY;
@@ -148,7 +148,14 @@ void RowSolver::SetSubstepTargets(const btContactSolverInfo& info, btScalar h, b
         }
         // Each substep starts from the impulse the last one ended with: the passes then only
         // add what changed, which is what lets a few passes a substep hold the chain.
-        const btScalar impulse = btMin(btMax(c.m_appliedImpulse, p.lower), p.upper);
+        btScalar lower = p.lower, upper = p.upper;
+        if (p.kind == RowPlan::kFriction) {
+            // Friction holds as much as its contact presses, which the contact's row, warm
+            // started before it, now gives.
+            upper = c.m_friction * m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
+            lower = -upper;
+        }
+        const btScalar impulse = btMin(btMax(c.m_appliedImpulse, lower), upper);
         c.m_appliedImpulse = impulse;
         btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
         btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
@@ -193,7 +200,7 @@ void RowSolver::SetRelaxTargets(btScalar h) {
     for (size_t i = 0; i < plans.size(); ++i) {
         btSolverConstraint& c = RowAt(static_cast<int>(i));
         const RowPlan& p = plans[i];
-        if (p.kind == RowPlan::kVelocity) continue;
+        if (p.kind == RowPlan::kVelocity || p.kind == RowPlan::kFriction) continue;
         btScalar target = 0;
         if (p.kind == RowPlan::kContact) {
             const btScalar distance = p.distance + Along(c, moved[static_cast<size_t>(c.m_solverBodyIdA)], turned[static_cast<size_t>(c.m_solverBodyIdA)],
@@ -245,6 +252,7 @@ btScalar RowSolver::SolveSubsteps(btCollisionObject** bodies, int numBodies, btP
             btVector3& angular = turned[static_cast<size_t>(k)];
             linear += (b.m_linearVelocity + b.internalGetDeltaLinearVelocity()) * h;
             angular += (b.m_angularVelocity + b.internalGetDeltaAngularVelocity()) * h;
+            if (s + 1 == n) continue;  // the world moves the bodies after the last
             btTransform& pose = poses[static_cast<size_t>(k)];
             pose.setOrigin(b.m_worldTransform.getOrigin() + linear);
             const btScalar turn = angular.length();
