@@ -5,8 +5,8 @@
 // the same bodies with plain motorised hinges at 10 passes, timed after every game step of the
 // same runs (`ragdoll_cost_ratio`, medians). `--autoplay S` instead plays level 1 for S seconds with the
 // built-in player; `--one TUCK RELEASE` runs one case of the sweep; `--step`, `--scale`,
-// `--iter` and `--crouch` change the step, time scale, solver passes and how long the first
-// press is held; `--assets DIR` reads what DIR holds before the game's own assets.
+// `--iter`, `--substeps`, `--inner` and `--crouch` change the step, time scale, solver passes, Bullet steps
+// per fixed step, substeps inside each Bullet step and how long the first press is held; `--assets DIR` reads what DIR holds before the game's own assets.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--step") && i + 1 < argc) s.fixedStep = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) s.timeScale = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--iter") && i + 1 < argc) s.solverIterations = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--substeps") && i + 1 < argc) s.substeps = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--inner") && i + 1 < argc) s.innerSubsteps = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--crouch") && i + 1 < argc) s.crouchSeconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) s.assetDir = argv[++i];
         else if (!std::strcmp(argv[i], "--autoplay") && i + 1 < argc) autoplay = std::atof(argv[++i]);

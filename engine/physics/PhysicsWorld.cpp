@@ -121,6 +121,9 @@ int PhysicsWorld::EffectiveSolverIterations() const {
 
 void PhysicsWorld::ApplySolverIterations() { bt->world.getSolverInfo().m_numIterations = EffectiveSolverIterations(); }
 
+void PhysicsWorld::SetInnerSubsteps(int n) { bt->solver.SetInnerSubsteps(n); }
+int PhysicsWorld::InnerSubsteps() const { return bt->solver.InnerSubsteps(); }
+
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     a &= 31;
     b &= 31;

@@ -59,6 +59,10 @@ public:
         ApplySolverIterations();
     }
     int Substeps() const { return substeps; }
+    // Substeps inside each Bullet step: collision and row set-up once, then this many small
+    // steps of the solver passes each (1: off). Cheaper than Bullet steps for the same joints.
+    void SetInnerSubsteps(int n);
+    int InnerSubsteps() const;
     int SolverIterations() const { return solverIterations; }
     // Most solver passes per fixed step, summed over its substeps (0: no cap): the quality level's
     // budget. It only lowers what SetSolverIterations asked for, never raises it, and leaves at

@@ -5,6 +5,7 @@
 
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/RowSolver.h"
+#include "engine/physics/SubstepWorld.h"
 
 namespace eng::phys {
 
@@ -26,7 +27,7 @@ struct WorldState {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     RowSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SubstepWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
     std::vector<std::pair<uint64_t, uint64_t>> ignoredObjects;
     // The forces the game applied for a fixed step, given again to each substep after the first

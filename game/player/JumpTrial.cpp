@@ -61,8 +61,12 @@ static eng::EngineConfig TrialConfig(const JumpTrialSettings& s) {
 }
 
 // After the scene's own physics quality has been applied, or it would win over the caller's.
-static void OverrideSolverIterations(const JumpTrialSettings& s) {
-    if (s.solverIterations > 0 && eng::PhysicsWorld::Current()) eng::PhysicsWorld::Current()->SetSolverIterations(s.solverIterations);
+static void OverrideSolverBudget(const JumpTrialSettings& s) {
+    eng::PhysicsWorld* physics = eng::PhysicsWorld::Current();
+    if (!physics) return;
+    if (s.solverIterations > 0) physics->SetSolverIterations(s.solverIterations);
+    if (s.substeps > 0) physics->SetSubsteps(s.substeps);
+    if (s.innerSubsteps > 0) physics->SetInnerSubsteps(s.innerSubsteps);
 }
 
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
@@ -79,7 +83,7 @@ JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {
     engine.time.timeScale = s.timeScale;
     eng::SceneInfo info{"Level1", s.scene, -1};
     if (!engine.scenes.LoadSceneNow(info)) return r;
-    OverrideSolverIterations(s);
+    OverrideSolverBudget(s);
     QX_Controller* qx = QX_Controller::Instance();
     if (!qx || !qx->bodyMain || !qx->helper) return r;
     eng::GameObject* root = qx->gameObject;
@@ -223,7 +227,7 @@ AutoplayResult RunAutoplay(double seconds, const JumpTrialSettings& s, const Aut
     engine.time.fixedDeltaTime = s.fixedStep;
     eng::SceneInfo info{"Level1", s.scene, -1};
     if (!engine.scenes.LoadSceneNow(info)) return r;
-    OverrideSolverIterations(s);
+    OverrideSolverBudget(s);
     engine.time.timeScale = s.timeScale;
     bool flipped = false, finished = false;
     int playLandings = 0;

@@ -10,16 +10,19 @@ class PhysicsQuality : public eng::Component {
 public:
     int solverIterations = 30;
     int substeps = 1;
+    int innerSubsteps = 1;  // substeps inside each Bullet step (one collision pass for all)
 
     void Awake() override {
         auto* physics = eng::PhysicsWorld::Current();
         if (!physics) return;
         physics->SetSolverIterations(solverIterations);
         physics->SetSubsteps(substeps);
+        physics->SetInnerSubsteps(innerSubsteps);
     }
 
     static void Reflect(eng::TypeBuilder<PhysicsQuality>& t) {
         t.Field("solverIterations", &PhysicsQuality::solverIterations)
-            .Field("substeps", &PhysicsQuality::substeps);
+            .Field("substeps", &PhysicsQuality::substeps)
+            .Field("innerSubsteps", &PhysicsQuality::innerSubsteps);
     }
 };

@@ -30,7 +30,11 @@ public:
     void OnCollisionStay(const Collision& c) override { events += c.contactCount(); }
 };
 
-TEST_F(PhysicsTest, SteadyStepsDoNotAllocate) {
+class SteadyStep : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+// Bullet's own step, and substeps inside one Bullet step.
+TEST_P(SteadyStep, DoesNotAllocate) {
+    physics.SetInnerSubsteps(GetParam());
     Floor();
     GameObject* zone = Box("Zone", Vec3(0, 0.5f, 0), Vec3(3, 1, 3), 0);
     zone->GetComponent<Collider>()->isTrigger = true;
@@ -52,5 +56,7 @@ TEST_F(PhysicsTest, SteadyStepsDoNotAllocate) {
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_GT(prober->events, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, SteadyStep, ::testing::Values(1, 4));
 
 }  // namespace
