@@ -20,6 +20,7 @@
 #include "engine/view/Camera.h"
 #include "engine/view/ViewTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/meta/MetaTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/player/QX_Controller.h"
 #include "game/publisher/PublisherTypes.h"
@@ -49,6 +50,7 @@ inline void RegisterEndOfLevel() {
     game::RegisterWorldTypes();
     game::RegisterRaceTypes();
     game::RegisterUiGameTypes();
+    game::RegisterMetaTypes();  // the player carries the jump booster, a level its upgrades
 }
 
 inline void InstallEndOfLevel(eng::Engine& engine) {
