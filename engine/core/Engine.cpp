@@ -18,9 +18,6 @@ Engine::Engine(EngineConfig cfg) : config(std::move(cfg)), assets(config.assetDi
     app.persistentDataPath = config.dataDir;
     app.headless = config.headless;
     random.Seed(config.seed);
-    // A scene starts its physics clock in step with its first frame, so what ran before it (a
-    // longer or shorter screen between levels) cannot shift how its physics steps fall.
-    scenes.sceneLoaded.Subscribe([this](const SceneInfo&) { fixedAccumulator = 0; });
     if (!config.assetFallbackDir.empty()) assets.SetFallback(config.assetFallbackDir);
     if (config.loadProject && assets.Exists("project.json") && !project.Load(assets, &startupError)) Log::Error(startupError);
     prefs.onWrite = [this](std::string_view event, const nlohmann::ordered_json& fields) {

@@ -65,7 +65,10 @@ void IncrementalManager::Awake() {
     // A level scene brings its own copy; the one kept from an earlier scene stays in charge.
     IncrementalManager* kept = State().instance.Get();
     if (kept && kept != this) {
-        gameObject->GetWorld().Destroy(RootOf(gameObject));
+        // Hidden at once, so that none of the copy's buttons or its offline earnings starts.
+        eng::GameObject* copy = RootOf(gameObject);
+        copy->SetActive(false);
+        gameObject->GetWorld().Destroy(copy);
         return;
     }
     Create();

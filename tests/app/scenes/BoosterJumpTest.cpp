@@ -1,6 +1,6 @@
-// The jump booster on the shipped level 1, measured by the jump trial: the first press held for
-// the booster's full charge time lifts the body higher the higher the booster's level, and only
-// in the "Incremental" cohort.
+// The jump booster on the shipped level 1, measured by the jump trial: the first press held for a
+// second (half the booster's charge) lifts the body higher the higher the booster's level, and
+// only in the "Incremental" cohort.
 #include <gtest/gtest.h>
 
 #include "GameTestKit.h"
@@ -24,8 +24,8 @@ float Rise(int level, const char* withCohort) {
     JumpTrialSettings s;
     s.registerTypes = somersault::RegisterAllTypes;
     s.installSystems = InstallWithBooster;
-    s.crouchSeconds = 2.0;  // the booster's whole charge time
-    s.tuckDelay = -1;
+    s.crouchSeconds = 1.0;
+    s.tuckDelay = 0.1;
     s.releaseBefore = -1;
     JumpTrialResult r = RunJumpTrial(s);
     EXPECT_TRUE(r.tookOff) << "level " << level;

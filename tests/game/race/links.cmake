@@ -1,1 +1,1 @@
-set(EXTRA_LINKS game_editor game_ui game_world game_player game_scoring eng_view eng_physics eng_tween eng_ui eng_haptics eng_anim eng_particles eng_audio)
+set(EXTRA_LINKS game_editor game_meta game_ui game_world game_player game_scoring eng_view eng_physics eng_tween eng_ui eng_haptics eng_anim eng_particles eng_audio)
