@@ -107,7 +107,10 @@ DeviceInfo DeviceInfo::ReadFromMachine() {
 
 std::vector<std::string> DeviceInfo::ApplyOverrides(const std::map<std::string, std::string>& overrides) {
     std::vector<std::string> problems;
-    for (const auto& [key, value] : overrides) {
+    for (const auto& entry : overrides) {
+        // Named references, not a structured binding: older compilers cannot capture those.
+        const std::string& key = entry.first;
+        const std::string& value = entry.second;
         auto setInt = [&](int& field) {
             if (std::optional<int> v = ParseNumber<int>(value)) field = *v;
             else problems.push_back(key + ": not an integer: \"" + value + "\"");
