@@ -34,7 +34,8 @@ protected:
 };
 
 TEST_F(MetaStore, EveryValueTypeComesBackWithItsTypeAfterASaveAndARelaunch) {
-    std::string binaryText("nul\0inside \xff\xfe not utf-8", 25);
+    static constexpr char kBinary[] = "nul\0inside \xff\xfe not utf-8";
+    std::string binaryText(kBinary, sizeof kBinary - 1);
     std::string longText(100000, 'x');
     struct Case {
         const char* key;

@@ -3,6 +3,8 @@
 // fresh install or a stale saved choice wears.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -30,7 +32,7 @@ protected:
         engine = std::make_unique<eng::Engine>(cfg);
         engine->MakeCurrent();
     }
-    InventoryManager& Make(std::initializer_list<ItemSpec> specs) {
+    InventoryManager& Make(const std::vector<ItemSpec>& specs) {
         eng::GameObject* go = engine->world.CreateObject("Inventory");
         auto* inv = go->AddComponent<InventoryManager>();
         for (const ItemSpec& s : specs) {
@@ -54,7 +56,7 @@ protected:
 
 TEST_F(Inventory, TheNextItemToUnlockIsTheCheapestLockedOneAndTheEarliestOnATie) {
     struct Case {
-        std::initializer_list<ItemSpec> items;
+        std::vector<ItemSpec> items;  // a list held past its line: an initializer_list would dangle
         std::vector<std::string> unlockedFirst;
         std::string next;
     };
