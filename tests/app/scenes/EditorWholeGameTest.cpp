@@ -30,7 +30,10 @@ struct Game {
         ui = engine->GetSystem<eng::UiSystem>();
         editor = Tarvex::Analysis::InGameEditor::instance();
     }
-    ~Game() { engine->Shutdown(); }
+    ~Game() {
+        engine->Shutdown();
+        engine.reset();  // its teardown still traces, into `lines`, which goes before it
+    }
     void Seconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine->Frame(1.0 / 60.0);
     }
