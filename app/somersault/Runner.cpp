@@ -234,6 +234,7 @@ int RunWindowed(eng::Engine& engine, eng::WindowHost& window, const Options& o, 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const auto first = last;
+    auto next = last;
     long frames = 0;
     bool shotDone = !o.screenshotAt;
     double end = o.seconds.value_or(1e300);
@@ -254,8 +255,13 @@ int RunWindowed(eng::Engine& engine, eng::WindowHost& window, const Options& o, 
         }
         window.Present();
         ++frames;
-        int fps = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        // Frames keep to a schedule rather than each sleeping a whole period from its start: one
+        // slow frame is made up by shorter waits after it, so the rate holds the target whenever
+        // the frames average under a period. A stall beyond one period is not made up in a burst.
+        const int fps = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        next = std::max(next + period, Clock::now() - period);
+        std::this_thread::sleep_until(next);
     }
     PrintFrameRate(o, frames, std::chrono::duration<double>(Clock::now() - first).count());
     if (int code = LoadFailureCode(engine)) return code;

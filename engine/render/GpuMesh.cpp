@@ -12,6 +12,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     std::swap(vbo_, other.vbo_);
     std::swap(ibo_, other.ibo_);
     std::swap(count_, other.count_);
+    std::swap(bounds_, other.bounds_);
   }
   return *this;
 }
@@ -22,6 +23,7 @@ void GpuMesh::Release() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   vao_ = vbo_ = ibo_ = 0;
   count_ = 0;
+  bounds_ = {};
 }
 
 void GpuMesh::Upload(const MeshData& data) {
@@ -52,6 +54,7 @@ void GpuMesh::Upload(const MeshData& data) {
                         reinterpret_cast<const void*>(offsetof(Vertex, colour)));
   glBindVertexArray(0);
   count_ = static_cast<GLsizei>(data.indices.size());
+  bounds_ = BoundsOf(data);
 }
 
 void GpuMesh::Draw() const {

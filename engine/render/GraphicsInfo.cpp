@@ -31,7 +31,7 @@ int ShaderLevelOf(int major, int minor, bool gles) {
     return v >= 43 ? 50 : v >= 41 ? 46 : v >= 33 ? 40 : v >= 30 ? 30 : 25;
 }
 
-GraphicsInfo QueryGraphicsInfo(int systemMemoryMB) {
+GraphicsInfo QueryGraphicsInfo() {
     GraphicsInfo info;
     const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -42,10 +42,10 @@ GraphicsInfo QueryGraphicsInfo(int systemMemoryMB) {
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     info.shaderLevel = ShaderLevelOf(major, minor, std::string(version).find("OpenGL ES") != std::string::npos);
     const std::string name = Lower(info.deviceName);
-    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                          name.find("swiftshader") != std::string::npos || name.find("software") != std::string::npos;
-    if (software) {
-        info.memoryMB = systemMemoryMB;
+    info.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                    name.find("swiftshader") != std::string::npos || name.find("software") != std::string::npos;
+    if (info.software) {
+        // Nothing of its own to report: see the header.
     } else if (HasExtension("GL_NVX_gpu_memory_info")) {
         GLint kb = 0;
         glGetIntegerv(kNvxTotalMemoryKB, &kb);

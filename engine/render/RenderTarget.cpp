@@ -19,6 +19,7 @@ void RenderTarget::Release() {
     if (rb) glDeleteRenderbuffers(1, &rb);
   drawFbo_ = drawColour_ = drawDepth_ = readFbo_ = readColour_ = 0;
   width_ = height_ = 0;
+  multisampled_ = false;
 }
 
 bool RenderTarget::Ensure(int width, int height, int samples) {
@@ -40,14 +41,17 @@ bool RenderTarget::Ensure(int width, int height, int samples) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColour_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
 
-  glGenRenderbuffers(1, &readColour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, readColour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenFramebuffers(1, &readFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, readFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, readColour_);
+  multisampled_ = use > 0;
+  if (multisampled_) {
+    glGenRenderbuffers(1, &readColour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, readColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenFramebuffers(1, &readFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, readFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, readColour_);
+  }
 
-  const bool ok = Complete(drawFbo_) && Complete(readFbo_);
+  const bool ok = Complete(drawFbo_) && (!multisampled_ || Complete(readFbo_));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
     Release();
@@ -65,6 +69,11 @@ void RenderTarget::BindForDrawing() const {
 }
 
 void RenderTarget::Resolve() const {
+  if (!multisampled_) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, readFbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -17,7 +17,8 @@ class RenderTarget {
   // (Re)creates the buffers when the size changed; false if the driver refused them.
   bool Ensure(int width, int height, int samples);
   void BindForDrawing() const;
-  // Resolves the drawn frame into the single-sampled buffer and leaves it bound for reading.
+  // Leaves the drawn frame bound for reading, resolved into the single-sampled buffer first when
+  // drawn multisampled (a plain one is read where it was drawn: a copy is a whole-screen pass).
   void Resolve() const;
   // Resolves this frame and stretches it over the whole of `dest` (smoothly filtered), which must
   // not be multisampled; `dest` is left bound for drawing. A scene drawn at a lower resolution
@@ -30,8 +31,9 @@ class RenderTarget {
   void Release();
 
   int width_ = 0, height_ = 0, samples_ = 0;
+  bool multisampled_ = false;  // the driver gave samples: the frame needs resolving to be read
   GLuint drawFbo_ = 0, drawColour_ = 0, drawDepth_ = 0;  // multisampled (or plain when samples 0)
-  GLuint readFbo_ = 0, readColour_ = 0;                  // resolved image
+  GLuint readFbo_ = 0, readColour_ = 0;                  // resolved image (multisampled only)
 };
 
 }  // namespace eng::render

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/Frustum.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Window.h"
 
@@ -157,10 +158,11 @@ void Renderer::DrawMeshes(const FrameDesc& frame, const glm::mat4& viewProj, boo
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, repeatSampler_);
   BindLookUniforms(frame);
+  const Frustum view(viewProj);
   for (const MeshDraw& d : frame.meshes) {
     if ((d.colour.a < 1.0f) != transparent || d.colour.a <= 0.0f) continue;
     const GpuMesh* mesh = MeshFor(d);
-    if (!mesh) continue;
+    if (!mesh || !view.MayShow(Transformed(mesh->Bounds(), d.model))) continue;
     const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(d.model));
     glUniformMatrix4fv(meshU_.model, 1, GL_FALSE, glm::value_ptr(d.model));
     glUniformMatrix3fv(meshU_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
@@ -229,12 +231,17 @@ float Renderer::MeasureText(std::string_view text, float fontSize) {
 }
 
 void Renderer::AddUiText(const UiDraw& item, float pixelScale) {
-  const int px = static_cast<int>(std::lround(item.fontPx * pixelScale));
-  const int outline = static_cast<int>(std::lround(item.outlinePx * pixelScale));
+  const float drawnPx = item.fontPx * pixelScale;
+  const int px = TextCache::RasterSize(drawnPx);
+  if (px <= 0) return;
+  // The texture is drawn scaled when it was rasterised at a ladder size above the drawn one.
+  const float fit = drawnPx / static_cast<float>(px);
+  const int outline = static_cast<int>(std::lround(item.outlinePx * pixelScale / fit));
   const TextCache::Entry* e = texts_.Get(item.text, px, outline, item.fontId);
   if (!e) return;
-  // Textures are in framebuffer pixels; the quad is in window pixels.
-  const float w = static_cast<float>(e->width) / pixelScale, h = static_cast<float>(e->height) / pixelScale;
+  // Textures are in rasterised pixels; the quad is in window pixels.
+  const float texel = pixelScale / fit;
+  const float w = static_cast<float>(e->width) / texel, h = static_cast<float>(e->height) / texel;
   const float halfW = item.size.x * 0.5f;
   float x0 = item.align == TextAlign::Left ? -halfW : item.align == TextAlign::Right ? halfW - w : -w * 0.5f;
   float y0 = -h * 0.5f;
@@ -244,11 +251,11 @@ void Renderer::AddUiText(const UiDraw& item, float pixelScale) {
     y0 = std::round((item.centre.y + y0) * pixelScale) / pixelScale - item.centre.y;
   }
   glm::vec3 c[4];
-  if (item.shadowColour.a > 0.0f) AddUiTextShadow(item, *e, x0, y0, pixelScale);
+  if (item.shadowColour.a > 0.0f) AddUiTextShadow(item, *e, x0, y0, texel);
   if (e->outline && item.outlineColour.a > 0.0f) {
-    const float o = static_cast<float>(e->outlinePx) / pixelScale;
-    RotatedCorners(item.centre, x0 - o, y0 - o, x0 - o + static_cast<float>(e->outlineWidth) / pixelScale,
-                   y0 - o + static_cast<float>(e->outlineHeight) / pixelScale, item.rotationDeg, c);
+    const float o = static_cast<float>(e->outlinePx) / texel;
+    RotatedCorners(item.centre, x0 - o, y0 - o, x0 - o + static_cast<float>(e->outlineWidth) / texel,
+                   y0 - o + static_cast<float>(e->outlineHeight) / texel, item.rotationDeg, c);
     glm::vec4 oc = item.outlineColour;
     oc.a *= item.colour.a;
     overlay_.AddQuad(e->outline, false, c, {0, 0}, {1, 1}, oc);

@@ -94,7 +94,7 @@ class Renderer {
   void AddUiText(const UiDraw& item, float pixelScale);
   // Sliced sprites and text shadows (UiLook.cpp); AddUiSliced is false when the item is not sliced.
   bool AddUiSliced(const UiDraw& item);
-  void AddUiTextShadow(const UiDraw& item, const TextCache::Entry& e, float x0, float y0, float pixelScale);
+  void AddUiTextShadow(const UiDraw& item, const TextCache::Entry& e, float x0, float y0, float texelsPerPixel);
   static void RotatedCorners(glm::vec2 centre, float x0, float y0, float x1, float y1, float rotationDeg,
                              glm::vec3 (&out)[4]);
 

@@ -1,6 +1,7 @@
 // The directional light's shadow map: the opaque casters' depth seen along the light, fitted
 // round the part of the scene in front of the camera, and sampled by the mesh shader.
 #include "engine/render/Renderer.h"
+#include "engine/render/Frustum.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -82,10 +83,11 @@ glm::mat4 Renderer::RenderShadowMap(const FrameDesc& frame) {
   glDisable(GL_CULL_FACE);
   shadowProgram_.Use();
   glUniformMatrix4fv(shadowU_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+  const Frustum light(lightViewProj_);
   for (const MeshDraw& d : frame.meshes) {
     if (!d.castsShadow || d.colour.a < 1.0f) continue;
     const GpuMesh* mesh = MeshFor(d);
-    if (!mesh) continue;
+    if (!mesh || !light.MayShow(Transformed(mesh->Bounds(), d.model))) continue;
     glUniformMatrix4fv(shadowU_.model, 1, GL_FALSE, glm::value_ptr(d.model));
     mesh->Draw();
   }

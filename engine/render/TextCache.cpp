@@ -1,29 +1,62 @@
 #include "engine/render/TextCache.h"
 
+#include <cmath>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace eng::render {
 
 namespace {
 
+// Halves an RGBA image to the next mipmap level's size (GL's: halved, rounded down, at least 1),
+// averaging each 2x2.
+void HalveRGBA(const std::vector<std::uint8_t>& src, int w, int h, std::vector<std::uint8_t>& dst, int& dw, int& dh) {
+  dw = std::max(1, w / 2);
+  dh = std::max(1, h / 2);
+  dst.resize(static_cast<size_t>(dw) * dh * 4);
+  for (int y = 0; y < dh; ++y)
+    for (int x = 0; x < dw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int c = 0; c < 4; ++c) {
+        const auto at = [&](int px, int py) { return static_cast<int>(src[(static_cast<size_t>(py) * w + px) * 4 + c]); };
+        dst[(static_cast<size_t>(y) * dw + x) * 4 + c] = static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+      }
+    }
+}
+
 // Uploads a surface as a white-with-coverage RGBA texture with mipmaps (labels in the world
-// are seen shrunk).
+// are seen shrunk). The smaller levels are made here rather than by the driver: a software
+// driver draws them, which makes it finish the frame queued so far first, and text appears
+// in the middle of a frame.
 GLuint UploadSurface(SDL_Surface* surface, int& width, int& height) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return 0;
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<std::uint8_t> level(static_cast<size_t>(rgba->w) * rgba->h * 4), next;
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&level[static_cast<size_t>(y) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  int w = rgba->w, h = rgba->h;
+  for (int i = 0;; ++i) {
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    if (w == 1 && h == 1) break;
+    int nw = 0, nh = 0;
+    HalveRGBA(level, w, h, next, nw, nh);
+    level.swap(next);
+    w = nw;
+    h = nh;
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               rgba->pixels);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -106,11 +139,22 @@ int TextCache::AddFont(const std::string& fontPath) {
 
 int TextCache::Width(const std::string& text, int px) {
   if (!font_ || text.empty() || px <= 0) return 0;
+  if (auto it = widths_.find(KeyView{text, px, 0, 0}); it != widths_.end()) return it->second;
   TTF_SetFontSize(font_, px);
   TTF_SetFontOutline(font_, 0);
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) return 0;
+  if (widths_.size() >= capacity_ * 8) widths_.clear();
+  widths_.emplace(Key{text, px, 0, 0}, w);
   return w;
+}
+
+int TextCache::RasterSize(float px) {
+  constexpr int kExactUpTo = 24;
+  const int exact = static_cast<int>(std::lround(px));
+  if (exact <= kExactUpTo) return exact;
+  const float step = std::ceil(8.0f * std::log2(px / kExactUpTo) - 1e-3f);
+  return static_cast<int>(std::ceil(kExactUpTo * std::exp2(step / 8.0f) - 1e-3f));
 }
 
 bool TextCache::Rasterise(TTF_Font* font, const std::string& text, int px, int outlinePx, Entry& out) {

@@ -48,8 +48,14 @@ class TextCache {
   // An unknown font id draws with font 0.
   const Entry* Get(const std::string& text, int px, int outlinePx, int font = 0);
   // The width in pixels of one line of text at a pixel size in the default font, without
-  // rasterising it (0 when closed).
+  // rasterising it (0 when closed). Widths are remembered: text that fits its box is measured
+  // word by word every frame, and the font library forgets its glyphs at each change of size.
   int Width(const std::string& text, int px);
+
+  // The size to rasterise text at when it is drawn at px: exact for small text, else the next
+  // step up a ladder of eighth-octaves, so text whose size is animated (a message popping in)
+  // reuses a few textures drawn scaled instead of rasterising a new one every frame.
+  static int RasterSize(float px);
 
   size_t Size() const { return entries_.size(); }
   size_t Capacity() const { return capacity_; }
@@ -92,6 +98,7 @@ class TextCache {
   std::uint64_t frame_ = 1;
   std::uint64_t rasterisations_ = 0;
   std::unordered_map<Key, Entry, Hash, Equal> entries_;
+  std::unordered_map<Key, int, Hash, Equal> widths_;  // bounded: cleared when it outgrows the capacity
 };
 
 }  // namespace eng::render

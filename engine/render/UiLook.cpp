@@ -25,19 +25,19 @@ bool Renderer::AddUiSliced(const UiDraw& item) {
 
 // The shadow is the outline's silhouette when the text has one, so outlined titles cast a
 // shadow of their whole drawn shape.
-void Renderer::AddUiTextShadow(const UiDraw& item, const TextCache::Entry& e, float x0, float y0, float pixelScale) {
+void Renderer::AddUiTextShadow(const UiDraw& item, const TextCache::Entry& e, float x0, float y0, float texelsPerPixel) {
   glm::vec4 colour = item.shadowColour;
   colour.a *= item.colour.a;
   const glm::vec2 at = item.centre + item.shadowOffset;
   glm::vec3 c[4];
   if (e.outline && item.outlineColour.a > 0.0f) {
-    const float o = static_cast<float>(e.outlinePx) / pixelScale;
-    RotatedCorners(at, x0 - o, y0 - o, x0 - o + static_cast<float>(e.outlineWidth) / pixelScale,
-                   y0 - o + static_cast<float>(e.outlineHeight) / pixelScale, item.rotationDeg, c);
+    const float o = static_cast<float>(e.outlinePx) / texelsPerPixel;
+    RotatedCorners(at, x0 - o, y0 - o, x0 - o + static_cast<float>(e.outlineWidth) / texelsPerPixel,
+                   y0 - o + static_cast<float>(e.outlineHeight) / texelsPerPixel, item.rotationDeg, c);
     overlay_.AddQuad(e.outline, false, c, {0, 0}, {1, 1}, colour);
     return;
   }
-  RotatedCorners(at, x0, y0, x0 + static_cast<float>(e.width) / pixelScale, y0 + static_cast<float>(e.height) / pixelScale,
+  RotatedCorners(at, x0, y0, x0 + static_cast<float>(e.width) / texelsPerPixel, y0 + static_cast<float>(e.height) / texelsPerPixel,
                  item.rotationDeg, c);
   overlay_.AddQuad(e.fill, false, c, {0, 0}, {1, 1}, colour);
 }

@@ -40,7 +40,7 @@ void WindowHost::DescribeGraphics(Engine& engine) {
     // context is not the device the run poses as).
     QualitySystem* quality = engine.GetSystem<QualitySystem>();
     if (!quality) return;
-    const render::GraphicsInfo g = render::QueryGraphicsInfo(quality->device.systemMemoryMB);
+    const render::GraphicsInfo g = render::QueryGraphicsInfo();
     DeviceInfo& d = quality->device;
     if (!g.deviceName.empty()) d.graphicsDeviceName = g.deviceName;
     d.graphicsMemoryMB = g.memoryMB;

@@ -161,6 +161,34 @@ TEST_F(RenderTest, SameTextEveryFrameIsRasterisedOnce) {
   EXPECT_EQ(renderer_->Texts().Rasterisations(), before + 1);
 }
 
+TEST_F(RenderTest, TextWhoseSizeIsAnimatedReusesAFewTexturesAndKeepsItsDrawnSize) {
+  FrameDesc f = BlankFrame();
+  f.ui.push_back(Text("Hi", {60, 100}, {120, 80}, TextAlign::Centre));
+  const auto before = renderer_->Texts().Rasterisations();
+  int widthA = 0, widthB = 0;
+  for (int px = 30; px <= 60; ++px) {  // a message growing over 31 frames
+    f.ui[0].fontPx = static_cast<float>(px);
+    const auto [lo, hi] = TextInk(Draw(f));
+    if (px == 30) widthA = hi - lo;
+    if (px == 45) widthB = hi - lo;
+  }
+  // One octave of sizes: a texture per eighth of it, not one per frame.
+  EXPECT_LE(renderer_->Texts().Rasterisations() - before, 9u);
+  ASSERT_GT(widthA, 0);
+  EXPECT_NEAR(static_cast<double>(widthB) / widthA, 1.5, 0.1) << "drawn at its own size, whatever it was rasterised at";
+}
+
+TEST(TextRasterSize, IsExactForSmallTextAndNeverFarAboveTheDrawnSize) {
+  const std::pair<float, int> exact[] = {{1.0f, 1}, {9.6f, 10}, {20.0f, 20}, {24.4f, 24}, {48.0f, 48}, {96.0f, 96}};
+  for (const auto& [px, want] : exact) EXPECT_EQ(TextCache::RasterSize(px), want) << px;
+  for (float px = 1.0f; px < 300.0f; px += 0.37f) {
+    const int r = TextCache::RasterSize(px);
+    ASSERT_GE(r, static_cast<int>(std::lround(px))) << px;
+    ASSERT_LE(r, px * 1.0906f + 1.0f) << px;  // within an eighth of an octave (and rounding)
+  }
+  EXPECT_LE(TextCache::RasterSize(0.0f), 0);
+}
+
 class TextCacheTest : public RenderTest {
  protected:
   void SetUp() override {

@@ -22,7 +22,8 @@ TEST(AutoQualityRank, DevicesRankAgainstTheBaseTables) {
     const AutoQualityData data;
     for (const Case& c : {Case{"a low phone", Device(2000, 4, 1500, 2000, false, 40), 0},
                           Case{"a mid phone", Device(3000, 4, 1800, 3000, true, 45), 1},
-                          Case{"this machine (software GL)", Device(24100, 15, 2596, 24100, true, 50), 2},
+                          Case{"this machine (software GL: no graphics memory of its own)", Device(24100, 15, 2596, 0, true, 50), 1},
+                          Case{"a big machine with a 8 GB card", Device(32000, 16, 3000, 8000, true, 50), 2},
                           Case{"a big machine whose graphics are single-threaded", Device(32000, 16, 3000, 8000, false, 50), 0},
                           Case{"a device that reads no graphics memory", Device(8000, 8, 2000, 0, true, 50), 1},
                           Case{"a device that reads no clock", Device(8000, 8, 0, 8000, true, 50), 1},
