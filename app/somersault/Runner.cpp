@@ -55,7 +55,7 @@ void AttachBanner(eng::Engine& engine, eng::WindowHost& host) {
         if (!Halyard::IsBannerShown() || Halyard::IsAdShowing() || !engine.scenes.LoadFailure().empty()) return;
         const float k = builder->windowPixelsPerScreenPixel;
         const glm::vec2 size(engine.app.screenWidth * k, engine.app.screenHeight * k);
-        const float h = size.y * 0.06f;
+        const float h = size.y * Halyard::kBannerScreenFraction;
         eng::render::UiDraw& strip = builder->AddUi(f);
         strip.centre = {size.x * 0.5f, size.y - h * 0.5f};
         strip.size = {size.x, h};

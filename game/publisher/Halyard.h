@@ -51,6 +51,9 @@ public:
     static void ShowBanner();
     static void HideBanner();
     static bool IsBannerShown();
+    // The substitute's banner is a strip along the bottom of the screen this tall (a share of
+    // the screen's height): what lies under it cannot be tapped.
+    static constexpr float kBannerScreenFraction = 0.06f;
     // True while a simulated ad covers the screen (the window draws an "Ad" panel).
     static bool IsAdShowing();
     static void SubscribeOnAdImpression(std::function<void(const AdImpression&)> callback);

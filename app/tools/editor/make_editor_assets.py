@@ -10,6 +10,7 @@ from ui import rect, stretch, image, text, obj, label, button, input_field, slid
 ASSETS = "assets"
 WHEEL = "pictures/editor/hue_wheel.png"
 HUE_BAR = "pictures/editor/hue_bar.png"
+BUBBLE = "pictures/editor/bubble.png"
 
 
 def write_png(path, width, height, rows):
@@ -55,6 +56,18 @@ def hue_bar(width=256, height=8):
     for x in range(width):
         row += [round(ch * 255) for ch in hsv((x + 0.5) / width, 1, 1)] + [255]
     write_png(os.path.join(ASSETS, HUE_BAR), width, height, [row] * height)
+
+
+def bubble_disc(size=128):
+    # A white disc with a soft edge, tinted by the bubble's gradient colour.
+    rows, c = [], size / 2
+    for y in range(size):
+        row = []
+        for x in range(size):
+            edge = c - math.hypot(x + 0.5 - c, y + 0.5 - c)
+            row += [255, 255, 255, max(0, min(255, round((edge + 0.5) * 255)))]
+        rows.append(row)
+    write_png(os.path.join(ASSETS, BUBBLE), size, size, rows)
 
 
 def swatch():
@@ -324,7 +337,7 @@ def editor_prefab():
                [obj("HideArea", [rect((0, 0), (1, 0), (0, 160), (0, 320))], oid="harea"),
                 obj("Logo", [rect((0.5, 0), (0.5, 0), (0, -256), (160, 160), (0.5, 0)), image("#D02020", raycast=False)],
                     [obj("X", [stretch(), text("x", 90)])], oid="hlogo")], oid="hide")
-    bubble = obj("Bubble", [rect(pos=(-470, -250), size=(140, 140)), image("#FFFFFF"),
+    bubble = obj("Bubble", [rect(pos=(-470, -250), size=(140, 140)), image("#FFFFFF", BUBBLE),
                             {"type": "BubbleButton", "parentRT": "#ige:RectTransform", "myRect": "#bubble:RectTransform",
                              "hidePanel": "#hide:HidePanel", "hideArea": "#harea:RectTransform", "backgroundImage": "#bubble:Image"}],
                  [obj("Label", [stretch(), text("IGE", 40, "#10141C")])], oid="bubble")
@@ -352,6 +365,7 @@ def write(rel, data):
 if __name__ == "__main__":
     wheel()
     hue_bar()
+    bubble_disc()
     write("prefabs/editor/Swatch.json", swatch())
     write("prefabs/editor/ColorPickerPanel.json", picker_canvas())
     write("prefabs/editor/ElementMember.json", member_row())

@@ -87,10 +87,15 @@ def text(name, value, pos, size, font, color="#FFFFFF", anchor=(0.5, 0.5), activ
     return o
 
 
+# Buttons are drawn on the rounded button sprite, sliced so its corners keep their size.
+BUTTON_SPRITE = {"sprite": "pictures/ui/button.png", "imageType": "Sliced", "spriteBorder": [32, 32, 32, 32],
+                 "pixelsPerUnitMultiplier": 0.7}
+
+
 def button(oid, name, label, pos, size, color, font):
     return {"id": oid, "name": name, "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": pos, "sizeDelta": size, "pivot": [0.5, 0.5]},
-        {"type": "Image", "color": color}, {"type": "Button"}],
+        {"type": "Image", "color": color, **BUTTON_SPRITE}, {"type": "Button"}],
         "children": [text("Label", label, [0, 0], [size[0] - 40, size[1] - 20], font)]}
 
 
@@ -106,7 +111,7 @@ def screens():
         dict(text("ReadyBanner", "TAP TO RACE!", [0, 420], [900, 180], 110, "#FFE14D"), id="ready"),
         dict(text("Countdown", "3 . 2 . 1 . GO!", [0, 420], [900, 180], 110, "#FFFFFF"), id="countdown"),
     ], [{"type": "RaceStartCanvas", "ReadyBanner": "#ready", "Countdown": "#countdown"}])
-    freeze = button("freezeBtn", "FreezeButton", "FREEZE RIVAL", [0, -700], [560, 150], "#5FC8FF", 60)
+    freeze = button("freezeBtn", "FreezeButton", "FREEZE RIVAL", [0, -560], [560, 150], "#5FC8FF", 60)
     window = {"id": "raceWindow", "name": "RaceResult", "children": [
         {"name": "Shade", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0], "pivot": [0.5, 0.5]},

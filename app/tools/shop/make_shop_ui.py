@@ -61,9 +61,14 @@ def image(name, pos, size, color="#FFFFFF", sprite=None, id=None, active=None, r
     return node(name, [r or centred(pos, size), img], id=id, active=active)
 
 
+# Buttons are drawn on the rounded button sprite, sliced so its corners keep their size.
+BUTTON_SPRITE = {"sprite": "pictures/ui/button.png", "imageType": "Sliced", "spriteBorder": [32, 32, 32, 32],
+                 "pixelsPerUnitMultiplier": 0.7}
+
+
 def button(name, label, pos, size, color, id, font=52, children=None, active=None, r=None):
     kids = [text("Label", label, (0, 0), (0, 0), font, r=rect((0, 0), (1, 1), (0, 0), (-24, -16)))] + (children or [])
-    return node(name, [r or centred(pos, size), {"type": "Image", "color": color}, {"type": "Button"}], kids, id=id, active=active)
+    return node(name, [r or centred(pos, size), {"type": "Image", "color": color, **BUTTON_SPRITE}, {"type": "Button"}], kids, id=id, active=active)
 
 
 # ---- tiles ----
@@ -210,9 +215,14 @@ def wire_hud():
                shop_buttons("NewShopButtons", -300, ("newSkinsBtn", "newTricksBtn"), True)]
     # The shop buttons sit where the unlock announcement was; the shops cover the HUD, its
     # settings gear included, and the unlock announcement (of a purchase) must stay above them.
+    # On a second run they go back where the first put them (whatever was added to the HUD since).
     at = next(i for i, c in enumerate(kids) if c.get("name") == "NewUnlockPanel")
     panel = kids[at]
     rest = kids[:at] + kids[at + 1:]
+    names = [c.get("name") for c in hud["children"]]
+    if "ShopButtons" in names:
+        before = set(map(id, hud["children"][:names.index("ShopButtons")]))
+        at = sum(1 for c in rest if id(c) in before)
     hud["children"] = rest[:at] + buttons + rest[at:] + windows + [panel]
     qx = next(c for c in hud["components"] if c["type"] == "QX_GAME")
     qx.update({"rvSkinWindow": "#rvSkinWindow",

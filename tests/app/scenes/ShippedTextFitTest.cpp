@@ -1,5 +1,6 @@
 // The shipped screens' texts measured in the font the game draws them in: the win card's
-// title fits the card, and the HUD's coin count, however long, stays clear of its coin icon.
+// title fits the card, and the HUD's coin count, however long, stays clear of its coin icon;
+// the HUD's buttons stay clear of the banner strip.
 #include <gtest/gtest.h>
 
 #include "GameTestKit.h"
@@ -8,7 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/core/QX_GAME.h"
+#include "game/publisher/Halyard.h"
 #include "game/ui/LevelWinUI.h"
 
 namespace {
@@ -81,3 +84,18 @@ TEST_F(ShippedText, TheCoinCountStaysClearOfItsIcon) {
 }
 
 }  // namespace
+
+TEST_F(ShippedText, TheHudButtonsStayClearOfTheBanner) {
+    QX_GAME* game = QX_GAME::Instance();
+    ASSERT_NE(game, nullptr);
+    const float bannerTop = static_cast<float>(engine->app.screenHeight) * Halyard::kBannerScreenFraction;
+    std::vector<eng::Button*> buttons;
+    game->gameObject->GetComponentsInChildren(buttons);  // the active ones: what a player sees
+    int checked = 0;
+    for (eng::Button* button : buttons) {
+        const eng::UiRect box = button->gameObject->GetComponent<eng::RectTransform>()->ScreenRect();
+        EXPECT_GE(box.min.y, bannerTop) << button->gameObject->Path() << " reaches under the banner";
+        ++checked;
+    }
+    EXPECT_GE(checked, 3) << "restart, slow motion and how to play at least";
+}
