@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace eng::phys {
 
 namespace {
 constexpr int kDim = JointTree::kMaxDim;
 constexpr double kClosed = 1e-4;  // metres (or radians) of gap left as closed
+constexpr int kRounds = 4;        // solves of one pass, as rows reach or leave their caps
 
 // Inverts the n × n matrix a (row-major, stride n) into out by Gauss-Jordan elimination with
 // partial pivoting. False when a pivot is lost against the matrix's scale: the rows are not
@@ -116,7 +115,7 @@ bool JointTree::TakeRows(Joint& j, btConstraintArray& rows, int begin, int end) 
     const Body* b = j.b >= 0 ? &slots[static_cast<size_t>(j.b)] : nullptr;
     for (int r = begin; r < end && j.rows < kDim; ++r) {
         const btSolverConstraint& c = rows[r];
-        if (!Bilateral(c) || c.m_jacDiagABInv == 0 || c.m_overrideNumSolverIterations <= 0) continue;
+        if (!(c.m_lowerLimit <= c.m_upperLimit) || c.m_jacDiagABInv == 0 || c.m_overrideNumSolverIterations <= 0) continue;
         const int k = j.rows;
         double norm = 0;
         if (a)
@@ -138,6 +137,10 @@ bool JointTree::TakeRows(Joint& j, btConstraintArray& rows, int begin, int end) 
         j.linear[k] = c.m_contactNormal1;
         j.angular[k] = c.m_relpos1CrossNormal;
         j.row[k] = r;
+        j.capped[k] = !Bilateral(c);
+        j.lower[k] = c.m_lowerLimit;
+        j.upper[k] = c.m_upperLimit;
+        j.held[k] = 0;
         ++j.rows;
     }
     return j.rows > 0;
@@ -289,7 +292,7 @@ bool JointTree::Factor(const Group& g) {
         std::fill(std::begin(n.d), std::end(n.d), 0.0);
         if (n.joint) {
             const Joint& j = joints[static_cast<size_t>(n.ref)];
-            for (int k = 0; k < j.rows; ++k) n.d[k * n.dim + k] = -j.compliance[k];
+            for (int k = 0; k < j.rows; ++k) n.d[k * n.dim + k] = j.held[k] ? -1 : -j.compliance[k];
         } else if (!Invert(slots[static_cast<size_t>(n.ref)].w, n.d, n.dim)) {
             return false;
         }
@@ -300,12 +303,12 @@ bool JointTree::Factor(const Group& g) {
             const Joint& j = joints[static_cast<size_t>(n.ref)];
             const double* jac = Block(j, p.ref);
             for (int r = 0; r < p.dim; ++r)
-                for (int k = 0; k < n.dim; ++k) n.h[r * n.dim + k] = jac[k * p.dim + r];
+                for (int k = 0; k < n.dim; ++k) n.h[r * n.dim + k] = j.held[k] ? 0 : jac[k * p.dim + r];
         } else {
             const Joint& j = joints[static_cast<size_t>(p.ref)];
             const double* jac = Block(j, n.ref);
             for (int k = 0; k < p.dim; ++k)
-                for (int q = 0; q < n.dim; ++q) n.h[k * n.dim + q] = jac[k * n.dim + q];
+                for (int q = 0; q < n.dim; ++q) n.h[k * n.dim + q] = j.held[k] ? 0 : jac[k * n.dim + q];
         }
     }
     for (int o = g.endNode - 1; o >= g.firstNode; --o) {
@@ -361,42 +364,95 @@ void JointTree::Substitute(const Group& g) {
     }
 }
 
+// What each row still asks: its target less what its impulse and the bodies' velocities give.
+double JointTree::Residual(const Joint& j, int k, btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) const {
+    const btSolverConstraint& c = rows[j.row[k]];
+    const btSolverBody& a = bodies[c.m_solverBodyIdA];
+    const btSolverBody& b = bodies[c.m_solverBodyIdB];
+    double v = 0;
+    if (a.m_originalBody) v += double(c.m_contactNormal1.dot(a.m_deltaLinearVelocity)) + c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
+    if (b.m_originalBody) v += double(c.m_contactNormal2.dot(b.m_deltaLinearVelocity)) + c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+    return double(c.m_rhs) / c.m_jacDiagABInv - j.compliance[k] * c.m_appliedImpulse - v;
+}
+
+// Adds an impulse along row k of joint j to its bodies, through the same inverse mass.
+void JointTree::Push(const Joint& j, int k, double impulse, btAlignedObjectArray<btSolverBody>& bodies) {
+    for (int side = 0; side < 2; ++side) {
+        const int slot = side ? j.b : j.a;
+        if (slot < 0) continue;
+        const Body& b = slots[static_cast<size_t>(slot)];
+        const double* jac = side ? j.jb : j.ja;
+        btSolverBody& sb = bodies[b.solverId];
+        for (int q = 0; q < b.dim; ++q) {
+            double dv = 0;
+            for (int p = 0; p < b.dim; ++p) dv += b.w[q * b.dim + p] * jac[k * b.dim + p];
+            dv *= impulse;
+            const int axis = b.axis[q];
+            if (axis < 3) sb.m_deltaLinearVelocity[axis] += static_cast<btScalar>(dv);
+            else sb.m_deltaAngularVelocity[axis - 3] += static_cast<btScalar>(dv);
+        }
+    }
+}
+
 void JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) {
     if (groups.empty()) return;
     const Group& g = groups.back();
-    for (int i = g.firstNode; i < g.endNode; ++i) {
-        Node& n = nodes[static_cast<size_t>(i)];
-        if (!n.joint) {
-            std::fill(n.x, n.x + n.dim, 0.0);
-            continue;
-        }
-        // What each row still asks: its target less what the bodies' velocities give.
-        const Joint& j = joints[static_cast<size_t>(n.ref)];
-        for (int k = 0; k < j.rows; ++k) {
-            const btSolverConstraint& c = rows[j.row[k]];
-            const btSolverBody& a = bodies[c.m_solverBodyIdA];
-            const btSolverBody& b = bodies[c.m_solverBodyIdB];
-            double v = 0;
-            if (a.m_originalBody) v += double(c.m_contactNormal1.dot(a.m_deltaLinearVelocity)) + c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
-            if (b.m_originalBody) v += double(c.m_contactNormal2.dot(b.m_deltaLinearVelocity)) + c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
-            n.x[k] = double(c.m_rhs) / c.m_jacDiagABInv - j.compliance[k] * c.m_appliedImpulse - v;
-        }
-    }
-    Substitute(g);
-    for (int i = g.firstNode; i < g.endNode; ++i) {
-        const Node& n = nodes[static_cast<size_t>(i)];
-        if (n.joint) {
+    // Rows with caps (muscles, limits) are solved with the rest while within their caps; one
+    // that would pass its cap is held there, its impulse set, and the others solved again
+    // without it, until the set of held rows settles.
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = g.firstNode; i < g.endNode; ++i) {
+            Node& n = nodes[static_cast<size_t>(i)];
+            if (!n.joint) {
+                std::fill(n.x, n.x + n.dim, 0.0);
+                continue;
+            }
             const Joint& j = joints[static_cast<size_t>(n.ref)];
-            for (int k = 0; k < j.rows; ++k) rows[j.row[k]].m_appliedImpulse -= static_cast<btScalar>(n.x[k]);
-            continue;
+            for (int k = 0; k < j.rows; ++k) n.x[k] = j.held[k] ? 0 : Residual(j, k, bodies, rows);
         }
-        const Body& b = slots[static_cast<size_t>(n.ref)];
-        btSolverBody& sb = bodies[b.solverId];
-        for (int q = 0; q < b.dim; ++q) {
-            const int axis = b.axis[q];
-            if (axis < 3) sb.m_deltaLinearVelocity[axis] += static_cast<btScalar>(n.x[q]);
-            else sb.m_deltaAngularVelocity[axis - 3] += static_cast<btScalar>(n.x[q]);
+        Substitute(g);
+        for (int i = g.firstNode; i < g.endNode; ++i) {
+            const Node& n = nodes[static_cast<size_t>(i)];
+            if (n.joint) {
+                const Joint& j = joints[static_cast<size_t>(n.ref)];
+                for (int k = 0; k < j.rows; ++k)
+                    if (!j.held[k]) rows[j.row[k]].m_appliedImpulse -= static_cast<btScalar>(n.x[k]);
+                continue;
+            }
+            const Body& b = slots[static_cast<size_t>(n.ref)];
+            btSolverBody& sb = bodies[b.solverId];
+            for (int q = 0; q < b.dim; ++q) {
+                const int axis = b.axis[q];
+                if (axis < 3) sb.m_deltaLinearVelocity[axis] += static_cast<btScalar>(n.x[q]);
+                else sb.m_deltaAngularVelocity[axis - 3] += static_cast<btScalar>(n.x[q]);
+            }
         }
+        if (round + 1 == kRounds) break;  // the row pass's next round takes what is left
+        bool changed = false;
+        for (int i = g.firstJoint; i < g.endJoint; ++i) {
+            Joint& j = joints[static_cast<size_t>(i)];
+            for (int k = 0; k < j.rows; ++k) {
+                if (!j.capped[k]) continue;
+                btSolverConstraint& c = rows[j.row[k]];
+                if (!j.held[k]) {
+                    const double impulse = c.m_appliedImpulse;
+                    const double bound = impulse > j.upper[k] ? j.upper[k] : impulse < j.lower[k] ? j.lower[k] : impulse;
+                    if (bound == impulse) continue;
+                    Push(j, k, bound - impulse, bodies);
+                    c.m_appliedImpulse = static_cast<btScalar>(bound);
+                    j.held[k] = bound == j.upper[k] ? 1 : -1;
+                    changed = true;
+                } else {
+                    // Let go once the row asks for less than its cap.
+                    const double wants = Residual(j, k, bodies, rows);
+                    if ((j.held[k] > 0 && wants < 0) || (j.held[k] < 0 && wants > 0)) {
+                        j.held[k] = 0;
+                        changed = true;
+                    }
+                }
+            }
+        }
+        if (!changed || !Factor(g)) break;
     }
 }
 
@@ -448,13 +504,14 @@ void JointTree::HingeRows(Joint& j) {
         if (!(norm > 1e-12)) continue;  // along locked directions only
         j.compliance[k] = 1e-9 * diag;
         j.error[k] = error;
+        j.capped[k] = false;
+        j.held[k] = 0;
         ++j.rows;
     }
     nodes[static_cast<size_t>(j.node)].dim = j.rows;
 }
 
 void JointTree::Project(int passes) {
-    if (getenv("TREE_PROJ")) passes = atoi(getenv("TREE_PROJ"));
     for (const Group& g : groups) {
         double last = SIMD_INFINITY;
         for (int pass = 0; pass < passes; ++pass) {
@@ -468,7 +525,6 @@ void JointTree::Project(int passes) {
                 else std::fill(j.error, j.error + j.rows, 0.0);  // holds its pose as it is
                 for (int k = 0; k < j.rows; ++k) worst = std::max(worst, std::fabs(j.error[k]));
             }
-            if (getenv("TREE_TRACE")) fprintf(stderr, "pass %d error %g\n", pass, worst);
             // Closed, or no longer closing (far off, a pass can overshoot): the next step's
             // rows take what is left.
             if (worst < kClosed || worst > last) break;

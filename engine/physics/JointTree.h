@@ -6,9 +6,13 @@
 //
 // has no fill-in when factored leaves first in that tree (each body and each joint a small
 // block with one parent): the factorisation is linear in the number of joints, and each solve
-// is one forward and one back substitution. The row pass keeps every row with an impulse cap
-// (contacts, friction, limits, motors); after each of its passes the tree takes the joints'
-// bilateral rows back to exactly what they ask, given what the capped rows did.
+// is one forward and one back substitution. The tree takes every row of its joints: the
+// bilateral ones (a hinge's point and axis rows) and those with impulse caps (its muscle, its
+// limit). A capped row is solved with the rest while it stays within its cap; one that would
+// pass it is held at its cap and the others are solved again without it (the system factored
+// again: a few dozen small blocks), until the set of held rows settles. The row pass keeps the
+// contacts and friction; after each of its passes the tree takes its joints back to exactly what
+// they ask, given what the contacts did.
 //
 // A velocity step that holds joints exactly still lets fast limbs drift off their anchors by
 // about their turn squared times the step: after the bodies move, Project() closes the hinges'
@@ -29,11 +33,12 @@ class JointTree {
 public:
     static constexpr int kMaxDim = 6;
 
-    // Takes the bilateral joint rows of one solver group (the solver's joint row pool and its
+    // Takes the joint rows of one solver group (the solver's joint row pool and its
     // bodies, as set up for this step) and factors their system. Taken rows are marked so that
     // the row pass leaves them alone. False when there was nothing to take.
     bool Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows);
-    // The taken rows of the group last built, met exactly against the bodies' velocities now.
+    // The taken rows of the group last built, met exactly (within their caps) against the
+    // bodies' velocities now.
     void Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows);
     // After the bodies moved: the hinges of every group built this step closed by moving the
     // bodies, `passes` times. Then forgets the step.
@@ -58,6 +63,9 @@ private:
         double ja[kMaxDim * kMaxDim], jb[kMaxDim * kMaxDim];  // rows × the body's free directions
         double compliance[kMaxDim];
         double error[kMaxDim];  // closing gaps: each row's gap
+        bool capped[kMaxDim];   // a muscle or limit row, with impulse bounds
+        double lower[kMaxDim], upper[kMaxDim];
+        int held[kMaxDim];      // held at its upper (1) or lower (-1) bound, out of the solve
         btVector3 linear[kMaxDim], angular[kMaxDim];  // the rows' directions on body A
         int node;
     };
@@ -78,6 +86,8 @@ private:
     };
 
     static bool FillInverseMass(Body& b);
+    double Residual(const Joint& j, int k, btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) const;
+    void Push(const Joint& j, int k, double impulse, btAlignedObjectArray<btSolverBody>& bodies);
     void HingeRows(Joint& j);
     int SlotOf(btAlignedObjectArray<btSolverBody>& bodies, int solverId, int firstBody);
     bool TakeRows(Joint& j, btConstraintArray& rows, int begin, int end);

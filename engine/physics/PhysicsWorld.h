@@ -63,9 +63,9 @@ public:
     // steps of the solver passes each (1: off). Cheaper than Bullet steps for the same joints.
     void SetInnerSubsteps(int n);
     int InnerSubsteps() const;
-    // Each Bullet step solves the joints' bilateral rows exactly through the joint tree (the
-    // solver passes then only serve contacts, limits and motors) and closes the hinges' gaps
-    // after the bodies move. Off: Bullet's row pass for every row.
+    // Each Bullet step solves the joints' rows exactly through the joint tree, muscles and
+    // limits within their caps (the solver passes then serve the contacts), and closes the
+    // hinges' gaps after the bodies move. Off: Bullet's row pass for every row.
     void SetExactJoints(bool on);
     bool ExactJoints() const;
     int SolverIterations() const { return solverIterations; }

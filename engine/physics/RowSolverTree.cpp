@@ -1,5 +1,5 @@
-// The row pass with the joint tree: the capped rows (contacts, friction, limits, motors) pass by
-// pass as Bullet solves them, and after each pass the joints' bilateral rows met exactly.
+// The row pass with the joint tree: contacts, friction and the joints the tree could not take
+// pass by pass as Bullet solves them, and after each pass the tree's joints met exactly.
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/RowSolver.h"

@@ -169,6 +169,28 @@ TEST(JointTree, PendulumKeepsItsPivotAndItsEnergy) {
     }
 }
 
+// A muscle's row keeps its cap inside the exact solve: a bar held level from a world pivot by
+// a muscle weaker than its weight sags; a stronger one holds it.
+TEST(JointTree, MuscleKeepsItsCap) {
+    struct Case {
+        float strength;  // N·m; the bar's weight pulls with 2 kg × g × 0.5 m = 9.8 N·m
+        bool holds;
+    };
+    for (const Case& k : {Case{4, false}, Case{60, true}}) {
+        SCOPED_TRACE(k.strength);
+        Chain c(true, 10, true);
+        Rigidbody* rb = c.Bar("Bar", Vec3(0, 2, 0.5f), Vec3(0.1f, 0.1f, 1), 2);
+        HingeJoint* h = c.Join(rb, nullptr, Vec3(0, 2, 0));
+        h->useSpring = true;
+        h->spring = {k.strength, 1, 0};
+        for (int i = 0; i < 100; ++i) c.Step();
+        const float sag = std::fabs(h->angle());
+        if (k.holds) EXPECT_LT(sag, 5) << "the muscle lets the bar fall";
+        else EXPECT_GT(sag, 45) << "the muscle pulls harder than its strength";
+        EXPECT_LT(c.WorstGap(), 1e-3f);
+    }
+}
+
 // Joints the tree cannot take (closing a ring of bars, or hanging one chain from the world at
 // both ends) stay with the row pass and still hold.
 TEST(JointTree, LoopsStillHold) {
@@ -226,26 +248,3 @@ TEST(JointTree, SteadyStepDoesNotAllocate) {
 }
 
 }  // namespace
-namespace {
-TEST(JointTreeDebug, Chain) {
-    for (int nbars : {1, 2, 3, 5}) for (bool spring : {false, true}) {
-    Chain c(true, 4, true);
-    Rigidbody* above = nullptr;
-    for (int i = 0; i < nbars; ++i) {
-        const float top = 2 - 0.3f * static_cast<float>(i);
-        Rigidbody* bar = c.Bar("Bar" + std::to_string(i), Vec3(0, top - 0.15f, 0), Vec3(0.05f, 0.3f, 0.05f), i == 4 ? 20.0f : 1.0f);
-        HingeJoint* h = c.Join(bar, above, Vec3(0, top, 0));
-        if (i == 0 && spring) { h->useSpring = true; h->spring = {3000, 1, 0}; }
-        above = bar;
-    }
-    float worst = 0;
-    for (int i = 0; i < 100; ++i) {
-        if (spring) c.links[0].hinge->spring.targetPosition = i % 50 < 25 ? 120.0f : -120.0f;
-        c.Step();
-        worst = std::max(worst, c.WorstGap());
-        if (nbars == 5 && spring && getenv("TREE_TRACE")) fprintf(stderr, "step %d gap %f w %f\n", i, c.WorstGap(), glm::length(c.bars[4]->GetVelocity()));
-    }
-    printf("bars %d spring %d worst %f\n", nbars, spring, worst);
-    }
-}
-}
