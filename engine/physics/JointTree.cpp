@@ -10,12 +10,49 @@ namespace eng::phys {
 namespace {
 constexpr int kDim = JointTree::kMaxDim;
 constexpr double kClosed = 1e-4;  // metres (or radians) of gap left as closed
-constexpr int kRounds = 4;        // solves of one pass, as rows reach or leave their caps
+constexpr int kRounds = 4;        // solves of one pass, as rows reach or leave their caps (the next pass goes on)
 
-// Inverts the n × n matrix a (row-major, stride n) into out by Gauss-Jordan elimination with
-// partial pivoting. False when a pivot is lost against the matrix's scale: the rows are not
-// independent in the directions the bodies may move in.
+// Inverts the n × n matrix a (row-major, stride n) into out: small ones by cofactors, larger by
+// Gauss-Jordan elimination with partial pivoting. False when it is singular against its
+// scale: the rows are not independent in the directions the bodies may move in.
 bool Invert(const double* a, double* out, int n) {
+    if (n == 1) {
+        if (!(std::fabs(a[0]) > 0)) return false;
+        out[0] = 1 / a[0];
+        return true;
+    }
+    if (n == 2 || n == 3) {
+        // By cofactors: the blocks of a planar chain are all this small. The blocks are
+        // symmetric and definite, so the determinant against the diagonal's product tells how
+        // far from singular one is, whatever the scales of its directions (a body's mass
+        // against its inertia).
+        double diagonal = 1;
+        for (int i = 0; i < n; ++i) diagonal *= std::fabs(a[i * n + i]);
+        if (n == 2) {
+            const double det = a[0] * a[3] - a[1] * a[2];
+            if (!(std::fabs(det) > 1e-12 * diagonal)) return false;
+            const double inv = 1 / det;
+            out[0] = a[3] * inv;
+            out[1] = -a[1] * inv;
+            out[2] = -a[2] * inv;
+            out[3] = a[0] * inv;
+            return true;
+        }
+        const double c00 = a[4] * a[8] - a[5] * a[7], c01 = a[5] * a[6] - a[3] * a[8], c02 = a[3] * a[7] - a[4] * a[6];
+        const double det = a[0] * c00 + a[1] * c01 + a[2] * c02;
+        if (!(std::fabs(det) > 1e-12 * diagonal)) return false;
+        const double inv = 1 / det;
+        out[0] = c00 * inv;
+        out[1] = (a[2] * a[7] - a[1] * a[8]) * inv;
+        out[2] = (a[1] * a[5] - a[2] * a[4]) * inv;
+        out[3] = c01 * inv;
+        out[4] = (a[0] * a[8] - a[2] * a[6]) * inv;
+        out[5] = (a[2] * a[3] - a[0] * a[5]) * inv;
+        out[6] = c02 * inv;
+        out[7] = (a[1] * a[6] - a[0] * a[7]) * inv;
+        out[8] = (a[0] * a[4] - a[1] * a[3]) * inv;
+        return true;
+    }
     double m[kDim * kDim * 2];
     const int w = 2 * n;
     double scale = 0;
@@ -458,7 +495,7 @@ void JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintAr
 
 // A hinge's rows at the bodies' poses now, for closing its gap: its anchors along the world
 // axes, its axes along two directions across them; each with its error.
-void JointTree::HingeRows(Joint& j) {
+void JointTree::HingeRows(Joint& j, bool rebuild) {
     const auto* hinge = static_cast<const btHingeConstraint*>(j.constraint);
     const btRigidBody& ra = hinge->getRigidBodyA();
     const btRigidBody& rb = hinge->getRigidBodyB();
@@ -473,6 +510,13 @@ void JointTree::HingeRows(Joint& j) {
     const Body* a = j.a >= 0 ? &slots[static_cast<size_t>(j.a)] : nullptr;
     const Body* b = j.b >= 0 ? &slots[static_cast<size_t>(j.b)] : nullptr;
     const btVector3 zero(0, 0, 0);
+    if (!rebuild) {
+        for (int k = 0; k < j.rows; ++k) {
+            const int r = j.kind[k];
+            j.error[k] = r < 3 ? gap[r] : across[r - 3].dot(crossed);
+        }
+        return;
+    }
     j.rows = 0;
     for (int r = 0; r < 5; ++r) {
         btVector3 linear = zero, angularA, angularB;
@@ -504,6 +548,7 @@ void JointTree::HingeRows(Joint& j) {
         if (!(norm > 1e-12)) continue;  // along locked directions only
         j.compliance[k] = 1e-9 * diag;
         j.error[k] = error;
+        j.kind[k] = r;
         j.capped[k] = false;
         j.held[k] = 0;
         ++j.rows;
@@ -516,12 +561,15 @@ void JointTree::Project(int passes) {
         double last = SIMD_INFINITY;
         for (int pass = 0; pass < passes; ++pass) {
             // The bodies have turned since the step's rows were set up: the rows and masses at
-            // their poses now, factored again.
-            for (int s = g.firstBody; s < g.endBody; ++s) FillInverseMass(slots[static_cast<size_t>(s)]);
+            // their poses now, factored again every pass (a whipped chain does not close on a
+            // factorisation kept from the first).
+            const bool rebuild = true;
+            if (rebuild)
+                for (int s = g.firstBody; s < g.endBody; ++s) FillInverseMass(slots[static_cast<size_t>(s)]);
             double worst = 0;
             for (int i = g.firstJoint; i < g.endJoint; ++i) {
                 Joint& j = joints[static_cast<size_t>(i)];
-                if (j.constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE) HingeRows(j);
+                if (j.constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE) HingeRows(j, rebuild);
                 else std::fill(j.error, j.error + j.rows, 0.0);  // holds its pose as it is
                 for (int k = 0; k < j.rows; ++k) worst = std::max(worst, std::fabs(j.error[k]));
             }
@@ -529,7 +577,7 @@ void JointTree::Project(int passes) {
             // rows take what is left.
             if (worst < kClosed || worst > last) break;
             last = worst;
-            if (!Factor(g)) break;
+            if (rebuild && !Factor(g)) break;
             for (int i = g.firstNode; i < g.endNode; ++i) {
                 Node& n = nodes[static_cast<size_t>(i)];
                 if (n.joint) std::copy(joints[static_cast<size_t>(n.ref)].error, joints[static_cast<size_t>(n.ref)].error + n.dim, n.x);

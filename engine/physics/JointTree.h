@@ -66,6 +66,7 @@ private:
         bool capped[kMaxDim];   // a muscle or limit row, with impulse bounds
         double lower[kMaxDim], upper[kMaxDim];
         int held[kMaxDim];      // held at its upper (1) or lower (-1) bound, out of the solve
+        int kind[kMaxDim];      // closing gaps: anchors along world x, y, z (0-2) or axes across (3, 4)
         btVector3 linear[kMaxDim], angular[kMaxDim];  // the rows' directions on body A
         int node;
     };
@@ -88,7 +89,7 @@ private:
     static bool FillInverseMass(Body& b);
     double Residual(const Joint& j, int k, btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) const;
     void Push(const Joint& j, int k, double impulse, btAlignedObjectArray<btSolverBody>& bodies);
-    void HingeRows(Joint& j);
+    void HingeRows(Joint& j, bool rebuild);
     int SlotOf(btAlignedObjectArray<btSolverBody>& bodies, int solverId, int firstBody);
     bool TakeRows(Joint& j, btConstraintArray& rows, int begin, int end);
     int Find(int slot);
