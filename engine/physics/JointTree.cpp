@@ -431,8 +431,8 @@ void JointTree::Push(const Joint& j, int k, double impulse, btAlignedObjectArray
     }
 }
 
-void JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) {
-    if (groups.empty()) return;
+bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) {
+    if (groups.empty()) return true;
     const Group& g = groups.back();
     // Rows with caps (muscles, limits) are solved with the rest while within their caps; one
     // that would pass its cap is held there, its impulse set, and the others solved again
@@ -464,7 +464,8 @@ void JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintAr
                 else sb.m_deltaAngularVelocity[axis - 3] += static_cast<btScalar>(n.x[q]);
             }
         }
-        if (round + 1 == kRounds) break;  // the row pass's next round takes what is left
+        // The last solve meets the joints with the held rows as they stand.
+        if (round + 1 == kRounds) return false;
         bool changed = false;
         for (int i = g.firstJoint; i < g.endJoint; ++i) {
             Joint& j = joints[static_cast<size_t>(i)];
@@ -489,8 +490,16 @@ void JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintAr
                 }
             }
         }
-        if (!changed || !Factor(g)) break;
+        if (!changed) return true;
+        // The factorisation follows the held rows, also for the next pass's solve.
+        if (!Factor(g)) {
+            // Holding those rows leaves the rest singular: hold none, as built.
+            for (int i = g.firstJoint; i < g.endJoint; ++i) std::fill_n(joints[static_cast<size_t>(i)].held, kDim, 0);
+            Factor(g);
+            return false;
+        }
     }
+    return false;
 }
 
 // A hinge's rows at the bodies' poses now, for closing its gap: its anchors along the world

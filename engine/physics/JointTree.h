@@ -39,7 +39,8 @@ public:
     bool Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows);
     // The taken rows of the group last built, met exactly (within their caps) against the
     // bodies' velocities now.
-    void Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows);
+    // True when no capped row reached or left its cap: the solve is settled.
+    bool Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows);
     // After the bodies moved: the hinges of every group built this step closed by moving the
     // bodies, `passes` times. Then forgets the step.
     void Project(int passes);
