@@ -369,35 +369,103 @@ bool JointTree::Factor(const Group& g) {
     return true;
 }
 
+namespace {
+// The substitution's three products, with the block sizes known at compile time for the small
+// blocks a chain has (the same sums in the same order as the general loops).
+template <int R, int C>
+inline void PushUp(const double* l, const double* x, double* y) {  // y -= l x
+    for (int r = 0; r < R; ++r) {
+        double s = 0;
+        for (int k = 0; k < C; ++k) s += l[r * C + k] * x[k];
+        y[r] -= s;
+    }
+}
+template <int N>
+inline void Scale(const double* dinv, double* x) {  // x = dinv x
+    double y[kDim];
+    for (int r = 0; r < N; ++r) y[r] = x[r];
+    for (int r = 0; r < N; ++r) {
+        double s = 0;
+        for (int k = 0; k < N; ++k) s += dinv[r * N + k] * y[k];
+        x[r] = s;
+    }
+}
+template <int R, int C>
+inline void PullDown(const double* l, const double* y, double* x) {  // x -= l^T y
+    for (int c = 0; c < C; ++c) {
+        double s = 0;
+        for (int r = 0; r < R; ++r) s += l[r * C + c] * y[r];
+        x[c] -= s;
+    }
+}
+void PushUpAny(int rows, int cols, const double* l, const double* x, double* y) {
+    for (int r = 0; r < rows; ++r) {
+        double s = 0;
+        for (int k = 0; k < cols; ++k) s += l[r * cols + k] * x[k];
+        y[r] -= s;
+    }
+}
+void ScaleAny(int n, const double* dinv, double* x) {
+    double y[kDim];
+    for (int r = 0; r < n; ++r) y[r] = x[r];
+    for (int r = 0; r < n; ++r) {
+        double s = 0;
+        for (int k = 0; k < n; ++k) s += dinv[r * n + k] * y[k];
+        x[r] = s;
+    }
+}
+void PullDownAny(int rows, int cols, const double* l, const double* y, double* x) {
+    for (int c = 0; c < cols; ++c) {
+        double s = 0;
+        for (int r = 0; r < rows; ++r) s += l[r * cols + c] * y[r];
+        x[c] -= s;
+    }
+}
+void PushUpBlock(int rows, int cols, const double* l, const double* x, double* y) {
+    switch (rows * 8 + cols) {
+        case 3 * 8 + 3: PushUp<3, 3>(l, x, y); return;
+        case 3 * 8 + 2: PushUp<3, 2>(l, x, y); return;
+        case 2 * 8 + 3: PushUp<2, 3>(l, x, y); return;
+        case 3 * 8 + 1: PushUp<3, 1>(l, x, y); return;
+        case 1 * 8 + 3: PushUp<1, 3>(l, x, y); return;
+        case 3 * 8 + 4: PushUp<3, 4>(l, x, y); return;
+        case 4 * 8 + 3: PushUp<4, 3>(l, x, y); return;
+        default: PushUpAny(rows, cols, l, x, y);
+    }
+}
+void PullDownBlock(int rows, int cols, const double* l, const double* y, double* x) {
+    switch (rows * 8 + cols) {
+        case 3 * 8 + 3: PullDown<3, 3>(l, y, x); return;
+        case 3 * 8 + 2: PullDown<3, 2>(l, y, x); return;
+        case 2 * 8 + 3: PullDown<2, 3>(l, y, x); return;
+        case 3 * 8 + 1: PullDown<3, 1>(l, y, x); return;
+        case 1 * 8 + 3: PullDown<1, 3>(l, y, x); return;
+        case 3 * 8 + 4: PullDown<3, 4>(l, y, x); return;
+        case 4 * 8 + 3: PullDown<4, 3>(l, y, x); return;
+        default: PullDownAny(rows, cols, l, y, x);
+    }
+}
+void ScaleBlock(int n, const double* dinv, double* x) {
+    switch (n) {
+        case 1: Scale<1>(dinv, x); return;
+        case 2: Scale<2>(dinv, x); return;
+        case 3: Scale<3>(dinv, x); return;
+        case 4: Scale<4>(dinv, x); return;
+        default: ScaleAny(n, dinv, x);
+    }
+}
+}  // namespace
+
 // Solves the factored system for the right-hand sides in each node's x, in place.
 void JointTree::Substitute(const Group& g) {
     for (int o = g.endNode - 1; o >= g.firstNode; --o) {
         Node& n = nodes[static_cast<size_t>(order[static_cast<size_t>(o)])];
-        if (n.parent >= 0) {
-            Node& p = nodes[static_cast<size_t>(n.parent)];
-            for (int r = 0; r < p.dim; ++r) {
-                double s = 0;
-                for (int k = 0; k < n.dim; ++k) s += n.l[r * n.dim + k] * n.x[k];
-                p.x[r] -= s;
-            }
-        }
-        double y[kDim];
-        for (int r = 0; r < n.dim; ++r) y[r] = n.x[r];
-        for (int r = 0; r < n.dim; ++r) {
-            double s = 0;
-            for (int k = 0; k < n.dim; ++k) s += n.dinv[r * n.dim + k] * y[k];
-            n.x[r] = s;
-        }
+        if (n.parent >= 0) PushUpBlock(nodes[static_cast<size_t>(n.parent)].dim, n.dim, n.l, n.x, nodes[static_cast<size_t>(n.parent)].x);
+        ScaleBlock(n.dim, n.dinv, n.x);
     }
     for (int o = g.firstNode; o < g.endNode; ++o) {
         Node& n = nodes[static_cast<size_t>(order[static_cast<size_t>(o)])];
-        if (n.parent < 0) continue;
-        const Node& p = nodes[static_cast<size_t>(n.parent)];
-        for (int c = 0; c < n.dim; ++c) {
-            double s = 0;
-            for (int r = 0; r < p.dim; ++r) s += n.l[r * n.dim + c] * p.x[r];
-            n.x[c] -= s;
-        }
+        if (n.parent >= 0) PullDownBlock(nodes[static_cast<size_t>(n.parent)].dim, n.dim, n.l, nodes[static_cast<size_t>(n.parent)].x, n.x);
     }
 }
 
