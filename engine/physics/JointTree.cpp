@@ -1,4 +1,5 @@
 #include "engine/physics/JointTree.h"
+#include "engine/physics/SmallBlocks.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -9,80 +10,11 @@ namespace eng::phys {
 
 namespace {
 constexpr int kDim = JointTree::kMaxDim;
-constexpr double kClosed = 1e-4;  // metres (or radians) of gap left as closed
-constexpr int kRounds = 4;        // solves of one pass, as rows reach or leave their caps (the next pass goes on)
-
-// Inverts the n × n matrix a (row-major, stride n) into out: small ones by cofactors, larger by
-// Gauss-Jordan elimination with partial pivoting. False when it is singular against its
-// scale: the rows are not independent in the directions the bodies may move in.
-bool Invert(const double* a, double* out, int n) {
-    if (n == 1) {
-        if (!(std::fabs(a[0]) > 0)) return false;
-        out[0] = 1 / a[0];
-        return true;
-    }
-    if (n == 2 || n == 3) {
-        // By cofactors: the blocks of a planar chain are all this small. The blocks are
-        // symmetric and definite, so the determinant against the diagonal's product tells how
-        // far from singular one is, whatever the scales of its directions (a body's mass
-        // against its inertia).
-        double diagonal = 1;
-        for (int i = 0; i < n; ++i) diagonal *= std::fabs(a[i * n + i]);
-        if (n == 2) {
-            const double det = a[0] * a[3] - a[1] * a[2];
-            if (!(std::fabs(det) > 1e-12 * diagonal)) return false;
-            const double inv = 1 / det;
-            out[0] = a[3] * inv;
-            out[1] = -a[1] * inv;
-            out[2] = -a[2] * inv;
-            out[3] = a[0] * inv;
-            return true;
-        }
-        const double c00 = a[4] * a[8] - a[5] * a[7], c01 = a[5] * a[6] - a[3] * a[8], c02 = a[3] * a[7] - a[4] * a[6];
-        const double det = a[0] * c00 + a[1] * c01 + a[2] * c02;
-        if (!(std::fabs(det) > 1e-12 * diagonal)) return false;
-        const double inv = 1 / det;
-        out[0] = c00 * inv;
-        out[1] = (a[2] * a[7] - a[1] * a[8]) * inv;
-        out[2] = (a[1] * a[5] - a[2] * a[4]) * inv;
-        out[3] = c01 * inv;
-        out[4] = (a[0] * a[8] - a[2] * a[6]) * inv;
-        out[5] = (a[2] * a[3] - a[0] * a[5]) * inv;
-        out[6] = c02 * inv;
-        out[7] = (a[1] * a[6] - a[0] * a[7]) * inv;
-        out[8] = (a[0] * a[4] - a[1] * a[3]) * inv;
-        return true;
-    }
-    double m[kDim * kDim * 2];
-    const int w = 2 * n;
-    double scale = 0;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) {
-            m[r * w + c] = a[r * n + c];
-            m[r * w + n + c] = r == c ? 1 : 0;
-            scale = std::max(scale, std::fabs(a[r * n + c]));
-        }
-    if (!(scale > 0)) return false;
-    for (int c = 0; c < n; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < n; ++r)
-            if (std::fabs(m[r * w + c]) > std::fabs(m[pivot * w + c])) pivot = r;
-        if (!(std::fabs(m[pivot * w + c]) > 1e-12 * scale)) return false;
-        if (pivot != c)
-            for (int k = 0; k < w; ++k) std::swap(m[c * w + k], m[pivot * w + k]);
-        const double inv = 1 / m[c * w + c];
-        for (int k = 0; k < w; ++k) m[c * w + k] *= inv;
-        for (int r = 0; r < n; ++r) {
-            if (r == c) continue;
-            const double f = m[r * w + c];
-            if (f == 0) continue;
-            for (int k = 0; k < w; ++k) m[r * w + k] -= f * m[c * w + k];
-        }
-    }
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) out[r * n + c] = m[r * w + n + c];
-    return true;
-}
+using blocks::Invert;
+using blocks::PullDownBlock;
+using blocks::PushUpBlock;
+using blocks::ScaleBlock;
+constexpr int kRounds = 4;  // solves of one pass, as rows reach or leave their caps (the next pass goes on)
 
 // A body's free direction q of a row: its linear part for 0-2, its angular part for 3-5.
 double Component(const btVector3& linear, const btVector3& angular, int axis) { return axis < 3 ? linear[axis] : angular[axis - 3]; }
@@ -369,93 +301,6 @@ bool JointTree::Factor(const Group& g) {
     return true;
 }
 
-namespace {
-// The substitution's three products, with the block sizes known at compile time for the small
-// blocks a chain has (the same sums in the same order as the general loops).
-template <int R, int C>
-inline void PushUp(const double* l, const double* x, double* y) {  // y -= l x
-    for (int r = 0; r < R; ++r) {
-        double s = 0;
-        for (int k = 0; k < C; ++k) s += l[r * C + k] * x[k];
-        y[r] -= s;
-    }
-}
-template <int N>
-inline void Scale(const double* dinv, double* x) {  // x = dinv x
-    double y[kDim];
-    for (int r = 0; r < N; ++r) y[r] = x[r];
-    for (int r = 0; r < N; ++r) {
-        double s = 0;
-        for (int k = 0; k < N; ++k) s += dinv[r * N + k] * y[k];
-        x[r] = s;
-    }
-}
-template <int R, int C>
-inline void PullDown(const double* l, const double* y, double* x) {  // x -= l^T y
-    for (int c = 0; c < C; ++c) {
-        double s = 0;
-        for (int r = 0; r < R; ++r) s += l[r * C + c] * y[r];
-        x[c] -= s;
-    }
-}
-void PushUpAny(int rows, int cols, const double* l, const double* x, double* y) {
-    for (int r = 0; r < rows; ++r) {
-        double s = 0;
-        for (int k = 0; k < cols; ++k) s += l[r * cols + k] * x[k];
-        y[r] -= s;
-    }
-}
-void ScaleAny(int n, const double* dinv, double* x) {
-    double y[kDim];
-    for (int r = 0; r < n; ++r) y[r] = x[r];
-    for (int r = 0; r < n; ++r) {
-        double s = 0;
-        for (int k = 0; k < n; ++k) s += dinv[r * n + k] * y[k];
-        x[r] = s;
-    }
-}
-void PullDownAny(int rows, int cols, const double* l, const double* y, double* x) {
-    for (int c = 0; c < cols; ++c) {
-        double s = 0;
-        for (int r = 0; r < rows; ++r) s += l[r * cols + c] * y[r];
-        x[c] -= s;
-    }
-}
-void PushUpBlock(int rows, int cols, const double* l, const double* x, double* y) {
-    switch (rows * 8 + cols) {
-        case 3 * 8 + 3: PushUp<3, 3>(l, x, y); return;
-        case 3 * 8 + 2: PushUp<3, 2>(l, x, y); return;
-        case 2 * 8 + 3: PushUp<2, 3>(l, x, y); return;
-        case 3 * 8 + 1: PushUp<3, 1>(l, x, y); return;
-        case 1 * 8 + 3: PushUp<1, 3>(l, x, y); return;
-        case 3 * 8 + 4: PushUp<3, 4>(l, x, y); return;
-        case 4 * 8 + 3: PushUp<4, 3>(l, x, y); return;
-        default: PushUpAny(rows, cols, l, x, y);
-    }
-}
-void PullDownBlock(int rows, int cols, const double* l, const double* y, double* x) {
-    switch (rows * 8 + cols) {
-        case 3 * 8 + 3: PullDown<3, 3>(l, y, x); return;
-        case 3 * 8 + 2: PullDown<3, 2>(l, y, x); return;
-        case 2 * 8 + 3: PullDown<2, 3>(l, y, x); return;
-        case 3 * 8 + 1: PullDown<3, 1>(l, y, x); return;
-        case 1 * 8 + 3: PullDown<1, 3>(l, y, x); return;
-        case 3 * 8 + 4: PullDown<3, 4>(l, y, x); return;
-        case 4 * 8 + 3: PullDown<4, 3>(l, y, x); return;
-        default: PullDownAny(rows, cols, l, y, x);
-    }
-}
-void ScaleBlock(int n, const double* dinv, double* x) {
-    switch (n) {
-        case 1: Scale<1>(dinv, x); return;
-        case 2: Scale<2>(dinv, x); return;
-        case 3: Scale<3>(dinv, x); return;
-        case 4: Scale<4>(dinv, x); return;
-        default: ScaleAny(n, dinv, x);
-    }
-}
-}  // namespace
-
 // Solves the factored system for the right-hand sides in each node's x, in place.
 void JointTree::Substitute(const Group& g) {
     for (int o = g.endNode - 1; o >= g.firstNode; --o) {
@@ -568,117 +413,6 @@ bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintAr
         }
     }
     return false;
-}
-
-// A hinge's rows at the bodies' poses now, for closing its gap: its anchors along the world
-// axes, its axes along two directions across them; each with its error.
-void JointTree::HingeRows(Joint& j, bool rebuild) {
-    const auto* hinge = static_cast<const btHingeConstraint*>(j.constraint);
-    const btRigidBody& ra = hinge->getRigidBodyA();
-    const btRigidBody& rb = hinge->getRigidBodyB();
-    const btTransform fa = ra.getCenterOfMassTransform() * hinge->getAFrame();
-    const btTransform fb = rb.getCenterOfMassTransform() * hinge->getBFrame();
-    const btVector3 gap = fb.getOrigin() - fa.getOrigin();
-    const btVector3 leverA = fa.getOrigin() - ra.getCenterOfMassPosition(), leverB = fb.getOrigin() - rb.getCenterOfMassPosition();
-    const btVector3 axis = fa.getBasis().getColumn(2);
-    const btVector3 crossed = axis.cross(fb.getBasis().getColumn(2));
-    btVector3 across[2];
-    btPlaneSpace1(axis, across[0], across[1]);
-    const Body* a = j.a >= 0 ? &slots[static_cast<size_t>(j.a)] : nullptr;
-    const Body* b = j.b >= 0 ? &slots[static_cast<size_t>(j.b)] : nullptr;
-    const btVector3 zero(0, 0, 0);
-    if (!rebuild) {
-        for (int k = 0; k < j.rows; ++k) {
-            const int r = j.kind[k];
-            j.error[k] = r < 3 ? gap[r] : across[r - 3].dot(crossed);
-        }
-        return;
-    }
-    j.rows = 0;
-    for (int r = 0; r < 5; ++r) {
-        btVector3 linear = zero, angularA, angularB;
-        double error;
-        if (r < 3) {
-            linear[r] = 1;
-            angularA = leverA.cross(linear);
-            angularB = leverB.cross(linear);
-            error = gap[r];
-        } else {
-            angularA = angularB = across[r - 3];
-            error = across[r - 3].dot(crossed);
-        }
-        const int k = j.rows;
-        double norm = 0, diag = 0;
-        for (int side = 0; side < 2; ++side) {
-            const Body* body = side ? b : a;
-            if (!body) continue;
-            double* jac = side ? j.jb : j.ja;
-            const double sign = side ? -1 : 1;
-            for (int q = 0; q < body->dim; ++q) {
-                const double v = sign * Component(linear, side ? angularB : angularA, body->axis[q]);
-                jac[k * body->dim + q] = v;
-                norm += v * v;
-            }
-            for (int q = 0; q < body->dim; ++q)
-                for (int p = 0; p < body->dim; ++p) diag += jac[k * body->dim + q] * body->w[q * body->dim + p] * jac[k * body->dim + p];
-        }
-        if (!(norm > 1e-12)) continue;  // along locked directions only
-        j.compliance[k] = 1e-9 * diag;
-        j.error[k] = error;
-        j.kind[k] = r;
-        j.capped[k] = false;
-        j.held[k] = 0;
-        ++j.rows;
-    }
-    nodes[static_cast<size_t>(j.node)].dim = j.rows;
-}
-
-void JointTree::Project(int passes) {
-    for (const Group& g : groups) {
-        double last = SIMD_INFINITY;
-        for (int pass = 0; pass < passes; ++pass) {
-            // The bodies have turned since the step's rows were set up: the rows and masses at
-            // their poses now, factored again every pass (a whipped chain does not close on a
-            // factorisation kept from the first).
-            const bool rebuild = true;
-            if (rebuild)
-                for (int s = g.firstBody; s < g.endBody; ++s) FillInverseMass(slots[static_cast<size_t>(s)]);
-            double worst = 0;
-            for (int i = g.firstJoint; i < g.endJoint; ++i) {
-                Joint& j = joints[static_cast<size_t>(i)];
-                if (j.constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE) HingeRows(j, rebuild);
-                else std::fill(j.error, j.error + j.rows, 0.0);  // holds its pose as it is
-                for (int k = 0; k < j.rows; ++k) worst = std::max(worst, std::fabs(j.error[k]));
-            }
-            // Closed, or no longer closing (far off, a pass can overshoot): the next step's
-            // rows take what is left.
-            if (worst < kClosed || worst > last) break;
-            last = worst;
-            if (rebuild && !Factor(g)) break;
-            for (int i = g.firstNode; i < g.endNode; ++i) {
-                Node& n = nodes[static_cast<size_t>(i)];
-                if (n.joint) std::copy(joints[static_cast<size_t>(n.ref)].error, joints[static_cast<size_t>(n.ref)].error + n.dim, n.x);
-                else std::fill(n.x, n.x + n.dim, 0.0);
-            }
-            Substitute(g);
-            for (int s = g.firstBody; s < g.endBody; ++s) {
-                const Body& b = slots[static_cast<size_t>(s)];
-                if (b.node < 0) continue;
-                const Node& n = nodes[static_cast<size_t>(b.node)];
-                btVector3 move(0, 0, 0), turn(0, 0, 0);
-                for (int q = 0; q < b.dim; ++q) {
-                    if (b.axis[q] < 3) move[b.axis[q]] = static_cast<btScalar>(n.x[q]);
-                    else turn[b.axis[q] - 3] = static_cast<btScalar>(n.x[q]);
-                }
-                btTransform t = b.body->getCenterOfMassTransform();
-                t.getOrigin() += move;
-                const btScalar angle = turn.length();
-                if (angle > btScalar(1e-9)) t.setBasis(btMatrix3x3(btQuaternion(turn / angle, angle)) * t.getBasis());
-                b.body->setCenterOfMassTransform(t);
-            }
-        }
-    }
-    Clear();
 }
 
 }  // namespace eng::phys
