@@ -123,6 +123,8 @@ void PhysicsWorld::ApplySolverIterations() { bt->world.getSolverInfo().m_numIter
 
 void PhysicsWorld::SetInnerSubsteps(int n) { bt->solver.SetInnerSubsteps(n); }
 int PhysicsWorld::InnerSubsteps() const { return bt->solver.InnerSubsteps(); }
+void PhysicsWorld::SetExactJoints(bool on) { bt->solver.SetExactJoints(on); }
+bool PhysicsWorld::ExactJoints() const { return bt->solver.ExactJoints(); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     a &= 31;

@@ -63,6 +63,11 @@ public:
     // steps of the solver passes each (1: off). Cheaper than Bullet steps for the same joints.
     void SetInnerSubsteps(int n);
     int InnerSubsteps() const;
+    // Each Bullet step solves the joints' rows exactly through the joint tree, muscles and
+    // limits within their caps (the solver passes then serve the contacts), and closes the
+    // hinges' gaps after the bodies move. Off: Bullet's row pass for every row.
+    void SetExactJoints(bool on);
+    bool ExactJoints() const;
     int SolverIterations() const { return solverIterations; }
     // Most solver passes per fixed step, summed over its substeps (0: no cap): the quality level's
     // budget. It only lowers what SetSolverIterations asked for, never raises it, and leaves at

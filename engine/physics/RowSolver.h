@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "engine/physics/JointTree.h"
+
 namespace eng::phys {
 
 float SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);     // joints, friction
@@ -27,6 +29,18 @@ public:
     bool warmStart = true;
     // Passes after each inner substep that take the position bias back out of the velocities.
     int relaxPasses = 1;
+
+    // Joint rows solved exactly after each pass (JointTree.h) instead of among the row pass's;
+    // inner substeps, when set, take precedence.
+    void SetExactJoints(bool on) { exactJoints = on; }
+    bool ExactJoints() const { return exactJoints; }
+    // Most passes that close the hinges' gaps after the bodies moved, with exact joints; they stop
+    // once the gaps are closed.
+    int projectionPasses = 8;
+    // The world calls this once the bodies have moved.
+    void AfterIntegration() {
+        if (!tree.Empty()) tree.Project(projectionPasses);
+    }
 
     // How far a body moved over the last substepped solve, as the mean velocities that carry it
     // there in one step; the world integrates positions with these (SubstepWorld).
@@ -64,6 +78,10 @@ private:
     btSolverConstraint& RowAt(int i);
 
     int innerSubsteps = 1;
+    bool exactJoints = false;
+    JointTree tree;
+    btScalar SolveWithTree(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                           btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer);
     std::vector<RowPlan> plans;
     btScalar HingeGap(const btSolverConstraint& c, const RowPlan& p) const;
     void TurnHingeRow(btSolverConstraint& c, const RowPlan& p) const;

@@ -50,6 +50,8 @@ btSolverConstraint& RowSolver::RowAt(int i) {
 btScalar RowSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                                       int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                                       const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    if (innerSubsteps <= 1 && exactJoints && info.m_timeStep > 0)
+        return SolveWithTree(bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     if (innerSubsteps <= 1 || info.m_timeStep <= 0)
         return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(bodies, numBodies, manifolds, numManifolds,
                                                                                      constraints, numConstraints, info, debugDrawer);

@@ -6,6 +6,7 @@ void SubstepWorld::integrateTransforms(btScalar timeStep) {
     auto& motions = rows.Motions();
     if (motions.empty()) {
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        rows.AfterIntegration();
         return;
     }
     // Swap each body's end velocity for its mean one while Bullet moves it, and back.

@@ -11,6 +11,7 @@ public:
     int solverIterations = 30;
     int substeps = 1;
     int innerSubsteps = 1;  // substeps inside each Bullet step (one collision pass for all)
+    bool exactJoints = false;  // the joints' rows solved exactly, the passes left to contacts and muscles
 
     void Awake() override {
         auto* physics = eng::PhysicsWorld::Current();
@@ -18,11 +19,13 @@ public:
         physics->SetSolverIterations(solverIterations);
         physics->SetSubsteps(substeps);
         physics->SetInnerSubsteps(innerSubsteps);
+        physics->SetExactJoints(exactJoints);
     }
 
     static void Reflect(eng::TypeBuilder<PhysicsQuality>& t) {
         t.Field("solverIterations", &PhysicsQuality::solverIterations)
             .Field("substeps", &PhysicsQuality::substeps)
-            .Field("innerSubsteps", &PhysicsQuality::innerSubsteps);
+            .Field("innerSubsteps", &PhysicsQuality::innerSubsteps)
+            .Field("exactJoints", &PhysicsQuality::exactJoints);
     }
 };

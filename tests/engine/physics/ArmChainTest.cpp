@@ -15,6 +15,7 @@ struct ArmCase {
     float projectionDistance;  // metres; 0: the solver alone
     int substeps = 1;
     int innerSubsteps = 1;  // substeps inside one Bullet step
+    bool exactJoints = false;  // the joint tree, at one Bullet step
 };
 
 class ArmChain : public PhysicsTest, public ::testing::WithParamInterface<ArmCase> {
@@ -61,6 +62,7 @@ protected:
         physics.SetSolverIterations(30);
         physics.SetSubsteps(GetParam().substeps);
         physics.SetInnerSubsteps(GetParam().innerSubsteps);
+        physics.SetExactJoints(GetParam().exactJoints);
         GameObject* torso = Part("Torso", Vec3(0, 1.5f, 0), Vec3(0.34f, 0.3f, 0.2f), 12);
         GameObject* upper = Part("UpperArm", Vec3(0, 1.5f, 0.15f), Vec3(0.09f, 0.3f, 0.09f), 1.7f);
         GameObject* lower = Part("LowerArm", Vec3(0, 1.2f, 0.15f), Vec3(0.08f, 0.3f, 0.08f), 1.3f);
@@ -88,7 +90,10 @@ TEST_P(ArmChain, AnchorsHoldAndAxesStayTrue) {
     Build();
     float worst = Whip();
     const ArmCase& c = GetParam();
-    float allowed = c.projectionDistance > 0 ? c.projectionDistance + 1e-4f : c.substeps > 1 || c.innerSubsteps > 1 ? 0.03f : 0.08f;
+    float allowed = c.exactJoints              ? 0.005f
+                    : c.projectionDistance > 0 ? c.projectionDistance + 1e-4f
+                    : c.substeps > 1 || c.innerSubsteps > 1 ? 0.03f
+                                                            : 0.08f;
     EXPECT_LE(worst, allowed) << "the arm comes apart";
     EXPECT_NEAR(links[0].hinge->angle(), 0, 2) << "the muscles still reach their targets";
     for (Rigidbody* rb : parts) {
@@ -101,7 +106,8 @@ TEST_P(ArmChain, AnchorsHoldAndAxesStayTrue) {
 INSTANTIATE_TEST_SUITE_P(Arms, ArmChain,
                          ::testing::Values(ArmCase{"Free", false, 0}, ArmCase{"Planar", true, 0}, ArmCase{"PlanarProjected", true, 0.005f},
                                            ArmCase{"FreeProjected", false, 0.005f}, ArmCase{"PlanarSubsteps", true, 0, 3},
-                                           ArmCase{"PlanarInnerSubsteps", true, 0, 1, 3}, ArmCase{"FreeInnerSubsteps", false, 0, 1, 3}),
+                                           ArmCase{"PlanarInnerSubsteps", true, 0, 1, 3}, ArmCase{"FreeInnerSubsteps", false, 0, 1, 3},
+                                           ArmCase{"PlanarExact", true, 0, 1, 1, true}, ArmCase{"FreeExact", false, 0, 1, 1, true}),
                          [](const ::testing::TestParamInfo<ArmCase>& i) { return i.param.name; });
 
 // Leaving out the rows a plane lock makes idle must not change the motion: a planar arm moves

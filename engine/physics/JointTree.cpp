@@ -1,0 +1,418 @@
+#include "engine/physics/JointTree.h"
+#include "engine/physics/SmallBlocks.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::phys {
+
+namespace {
+constexpr int kDim = JointTree::kMaxDim;
+using blocks::Invert;
+using blocks::PullDownBlock;
+using blocks::PushUpBlock;
+using blocks::ScaleBlock;
+constexpr int kRounds = 4;  // solves of one pass, as rows reach or leave their caps (the next pass goes on)
+
+// A body's free direction q of a row: its linear part for 0-2, its angular part for 3-5.
+double Component(const btVector3& linear, const btVector3& angular, int axis) { return axis < 3 ? linear[axis] : angular[axis - 3]; }
+
+bool Bilateral(const btSolverConstraint& c) { return c.m_lowerLimit <= -SIMD_INFINITY && c.m_upperLimit >= SIMD_INFINITY; }
+}  // namespace
+
+void JointTree::Clear() {
+    slots.clear();
+    joints.clear();
+    nodes.clear();
+    order.clear();
+    groups.clear();
+}
+
+int JointTree::Find(int slot) {
+    while (unionParent[static_cast<size_t>(slot)] != slot) {
+        int& up = unionParent[static_cast<size_t>(slot)];
+        up = unionParent[static_cast<size_t>(up)];
+        slot = up;
+    }
+    return slot;
+}
+
+// The body's free directions and its inverse mass over them, as the row pass applies it: the
+// mass along free linear directions, the world inverse inertia seen through the angular locks.
+bool JointTree::FillInverseMass(Body& b) {
+    const btRigidBody& rb = *b.body;
+    const btVector3 linear = rb.getLinearFactor(), angular = rb.getAngularFactor();
+    const double invMass = rb.getInvMass();
+    b.dim = 0;
+    for (int q = 0; q < 3; ++q)
+        if (invMass * linear[q] > 0) b.axis[b.dim++] = q;
+    for (int q = 0; q < 3; ++q)
+        if (angular[q] != 0) b.axis[b.dim++] = 3 + q;
+    const btMatrix3x3& inertia = rb.getInvInertiaTensorWorld();
+    for (int r = 0; r < b.dim; ++r)
+        for (int c = 0; c < b.dim; ++c) {
+            const int ar = b.axis[r], ac = b.axis[c];
+            double v = 0;
+            if (ar < 3 && ac < 3) v = ar == ac ? invMass * linear[ar] * linear[ar] : 0;
+            else if (ar >= 3 && ac >= 3) v = double(angular[ar - 3]) * inertia[ar - 3][ac - 3] * angular[ac - 3];
+            b.w[r * b.dim + c] = v;
+        }
+    return b.dim > 0;
+}
+
+// The slot of a body that moves, made on first sight; -1 for one that does not.
+int JointTree::SlotOf(btAlignedObjectArray<btSolverBody>& bodies, int solverId, int firstBody) {
+    if (solverId < 0 || solverId >= bodies.size()) return -1;
+    int& known = slotOfSolverBody[static_cast<size_t>(solverId)];
+    if (known >= 0) return known;
+    btRigidBody* rb = bodies[solverId].m_originalBody;
+    if (!rb || !(rb->getInvMass() > 0)) return -1;
+    Body b{};
+    b.body = rb;
+    b.solverId = solverId;
+    if (!FillInverseMass(b)) return -1;
+    known = static_cast<int>(slots.size()) - firstBody;
+    slots.push_back(b);
+    return known;
+}
+
+// The bilateral rows of one constraint, in the free directions of its bodies.
+bool JointTree::TakeRows(Joint& j, btConstraintArray& rows, int begin, int end) {
+    const Body* a = j.a >= 0 ? &slots[static_cast<size_t>(j.a)] : nullptr;
+    const Body* b = j.b >= 0 ? &slots[static_cast<size_t>(j.b)] : nullptr;
+    for (int r = begin; r < end && j.rows < kDim; ++r) {
+        const btSolverConstraint& c = rows[r];
+        if (!(c.m_lowerLimit <= c.m_upperLimit) || c.m_jacDiagABInv == 0 || c.m_overrideNumSolverIterations <= 0) continue;
+        const int k = j.rows;
+        double norm = 0;
+        if (a)
+            for (int q = 0; q < a->dim; ++q) {
+                const double v = Component(c.m_contactNormal1, c.m_relpos1CrossNormal, a->axis[q]);
+                j.ja[k * a->dim + q] = v;
+                norm += v * v;
+            }
+        if (b)
+            for (int q = 0; q < b->dim; ++q) {
+                const double v = Component(c.m_contactNormal2, c.m_relpos2CrossNormal, b->axis[q]);
+                j.jb[k * b->dim + q] = v;
+                norm += v * v;
+            }
+        if (!(norm > 1e-12)) continue;  // acts only along locked directions
+        const double diag = 1 / double(c.m_jacDiagABInv);
+        // A whisper of compliance keeps the pivots of nearly parallel rows finite.
+        j.compliance[k] = double(c.m_cfm) * diag + 1e-9 * std::fabs(diag);
+        j.linear[k] = c.m_contactNormal1;
+        j.angular[k] = c.m_relpos1CrossNormal;
+        j.row[k] = r;
+        j.capped[k] = !Bilateral(c);
+        j.lower[k] = c.m_lowerLimit;
+        j.upper[k] = c.m_upperLimit;
+        j.held[k] = 0;
+        ++j.rows;
+    }
+    return j.rows > 0;
+}
+
+bool JointTree::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) {
+    Group g{static_cast<int>(nodes.size()), 0, static_cast<int>(joints.size()), 0, static_cast<int>(slots.size()), 0};
+    slotOfSolverBody.assign(static_cast<size_t>(bodies.size()), -1);
+    const int count = rows.size();
+    for (int i = 0; i < count;) {
+        const btSolverConstraint& c = rows[i];
+        int end = i + 1;
+        while (end < count && rows[end].m_originalContactPoint == c.m_originalContactPoint) ++end;
+        auto* constraint = static_cast<btTypedConstraint*>(c.m_originalContactPoint);
+        // A joint that may break must feel its impulse cap: the row pass keeps it.
+        if (constraint && constraint->isEnabled() && constraint->getBreakingImpulseThreshold() >= SIMD_INFINITY) {
+            Joint j{};
+            j.constraint = constraint;
+            j.a = SlotOf(bodies, c.m_solverBodyIdA, g.firstBody);
+            j.b = SlotOf(bodies, c.m_solverBodyIdB, g.firstBody);
+            if (j.a >= 0) j.a += g.firstBody;
+            if (j.b >= 0) j.b += g.firstBody;
+            if ((j.a >= 0 || j.b >= 0) && j.a != j.b && TakeRows(j, rows, i, end)) joints.push_back(j);
+        }
+        i = end;
+    }
+    g.endBody = static_cast<int>(slots.size());
+    // Joints that would close a loop (through each other or through the world) stay with the
+    // row pass: the tree takes the first ones met.
+    const int nb = g.endBody - g.firstBody;
+    unionParent.resize(static_cast<size_t>(nb));
+    for (int s = 0; s < nb; ++s) unionParent[static_cast<size_t>(s)] = s;
+    anchored.assign(static_cast<size_t>(nb), 0);
+    size_t keep = static_cast<size_t>(g.firstJoint);
+    for (size_t i = keep; i < joints.size(); ++i) {
+        const Joint& j = joints[i];
+        bool ok;
+        if (j.a >= 0 && j.b >= 0) {
+            const int ra = Find(j.a - g.firstBody), rb = Find(j.b - g.firstBody);
+            ok = ra != rb && !(anchored[static_cast<size_t>(ra)] && anchored[static_cast<size_t>(rb)]);
+            if (ok) {
+                unionParent[static_cast<size_t>(ra)] = rb;
+                anchored[static_cast<size_t>(rb)] |= anchored[static_cast<size_t>(ra)];
+            }
+        } else {
+            const int r = Find((j.a >= 0 ? j.a : j.b) - g.firstBody);
+            ok = !anchored[static_cast<size_t>(r)];
+            if (ok) anchored[static_cast<size_t>(r)] = 1;
+        }
+        if (ok) joints[keep++] = j;
+    }
+    joints.resize(keep);
+    g.endJoint = static_cast<int>(joints.size());
+    if (g.endJoint == g.firstJoint) {
+        slots.resize(static_cast<size_t>(g.firstBody));
+        return false;
+    }
+    Order(g);
+    g.endNode = static_cast<int>(nodes.size());
+    if (!Factor(g)) {
+        nodes.resize(static_cast<size_t>(g.firstNode));
+        order.resize(static_cast<size_t>(g.firstNode));
+        joints.resize(static_cast<size_t>(g.firstJoint));
+        slots.resize(static_cast<size_t>(g.firstBody));
+        return false;
+    }
+    for (int i = g.firstJoint; i < g.endJoint; ++i) {
+        const Joint& j = joints[static_cast<size_t>(i)];
+        for (int k = 0; k < j.rows; ++k) rows[j.row[k]].m_overrideNumSolverIterations = 0;  // the row pass skips it
+    }
+    groups.push_back(g);
+    return true;
+}
+
+// Nodes for the group's joints and jointed bodies, each given its parent, and `order` listing
+// them parents first: a joint to the world roots its tree, else the first body met does.
+void JointTree::Order(const Group& g) {
+    const int nb = g.endBody - g.firstBody;
+    degree.assign(static_cast<size_t>(nb), 0);
+    for (int i = g.firstJoint; i < g.endJoint; ++i) {
+        const Joint& j = joints[static_cast<size_t>(i)];
+        if (j.a >= 0) ++degree[static_cast<size_t>(j.a - g.firstBody)];
+        if (j.b >= 0) ++degree[static_cast<size_t>(j.b - g.firstBody)];
+    }
+    firstEdge.assign(static_cast<size_t>(nb) + 1, 0);
+    for (int s = 0; s < nb; ++s) firstEdge[static_cast<size_t>(s) + 1] = firstEdge[static_cast<size_t>(s)] + degree[static_cast<size_t>(s)];
+    edges.resize(static_cast<size_t>(firstEdge[static_cast<size_t>(nb)]));
+    std::fill(degree.begin(), degree.end(), 0);
+    for (int i = g.firstJoint; i < g.endJoint; ++i) {
+        const Joint& j = joints[static_cast<size_t>(i)];
+        for (int s : {j.a, j.b}) {
+            if (s < 0) continue;
+            const size_t local = static_cast<size_t>(s - g.firstBody);
+            edges[static_cast<size_t>(firstEdge[local] + degree[local]++)] = i;
+        }
+    }
+    auto addNode = [&](bool joint, int ref, int dim) {
+        Node n{};
+        n.parent = -2;  // not reached yet
+        n.joint = joint;
+        n.ref = ref;
+        n.dim = dim;
+        nodes.push_back(n);
+        return static_cast<int>(nodes.size()) - 1;
+    };
+    for (int s = g.firstBody; s < g.endBody; ++s) {
+        Body& b = slots[static_cast<size_t>(s)];
+        b.node = degree[static_cast<size_t>(s - g.firstBody)] > 0 ? addNode(false, s, b.dim) : -1;
+    }
+    for (int i = g.firstJoint; i < g.endJoint; ++i) joints[static_cast<size_t>(i)].node = addNode(true, i, joints[static_cast<size_t>(i)].rows);
+
+    auto walk = [&](int root) {
+        nodes[static_cast<size_t>(root)].parent = -1;
+        queue.clear();
+        queue.push_back(root);
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const int at = queue[head];
+            order.push_back(at);
+            const Node& n = nodes[static_cast<size_t>(at)];
+            auto reach = [&](int next) {
+                if (next < 0 || nodes[static_cast<size_t>(next)].parent != -2) return;
+                nodes[static_cast<size_t>(next)].parent = at;
+                queue.push_back(next);
+            };
+            if (n.joint) {
+                const Joint& j = joints[static_cast<size_t>(n.ref)];
+                if (j.a >= 0) reach(slots[static_cast<size_t>(j.a)].node);
+                if (j.b >= 0) reach(slots[static_cast<size_t>(j.b)].node);
+            } else {
+                const size_t local = static_cast<size_t>(n.ref - g.firstBody);
+                for (int e = firstEdge[local]; e < firstEdge[local + 1]; ++e) reach(joints[static_cast<size_t>(edges[static_cast<size_t>(e)])].node);
+            }
+        }
+    };
+    for (int i = g.firstJoint; i < g.endJoint; ++i) {
+        const Joint& j = joints[static_cast<size_t>(i)];
+        if ((j.a < 0 || j.b < 0) && nodes[static_cast<size_t>(j.node)].parent == -2) walk(j.node);
+    }
+    for (int s = g.firstBody; s < g.endBody; ++s) {
+        const int n = slots[static_cast<size_t>(s)].node;
+        if (n >= 0 && nodes[static_cast<size_t>(n)].parent == -2) walk(n);
+    }
+}
+
+// Leaves first: each block's pivot, and what it hands its parent.
+bool JointTree::Factor(const Group& g) {
+    for (int i = g.firstNode; i < g.endNode; ++i) {
+        Node& n = nodes[static_cast<size_t>(i)];
+        std::fill(std::begin(n.d), std::end(n.d), 0.0);
+        if (n.joint) {
+            const Joint& j = joints[static_cast<size_t>(n.ref)];
+            for (int k = 0; k < j.rows; ++k) n.d[k * n.dim + k] = j.held[k] ? -1 : -j.compliance[k];
+        } else if (!Invert(slots[static_cast<size_t>(n.ref)].w, n.d, n.dim)) {
+            return false;
+        }
+        if (n.parent < 0) continue;
+        // The coupling block (parent, this): the joint's rows on the body, or their transpose.
+        const Node& p = nodes[static_cast<size_t>(n.parent)];
+        if (n.joint) {
+            const Joint& j = joints[static_cast<size_t>(n.ref)];
+            const double* jac = Block(j, p.ref);
+            for (int r = 0; r < p.dim; ++r)
+                for (int k = 0; k < n.dim; ++k) n.h[r * n.dim + k] = j.held[k] ? 0 : jac[k * p.dim + r];
+        } else {
+            const Joint& j = joints[static_cast<size_t>(p.ref)];
+            const double* jac = Block(j, n.ref);
+            for (int k = 0; k < p.dim; ++k)
+                for (int q = 0; q < n.dim; ++q) n.h[k * n.dim + q] = j.held[k] ? 0 : jac[k * n.dim + q];
+        }
+    }
+    for (int o = g.endNode - 1; o >= g.firstNode; --o) {
+        Node& n = nodes[static_cast<size_t>(order[static_cast<size_t>(o)])];
+        if (!Invert(n.d, n.dinv, n.dim)) return false;
+        if (n.parent < 0) continue;
+        Node& p = nodes[static_cast<size_t>(n.parent)];
+        for (int r = 0; r < p.dim; ++r)
+            for (int c = 0; c < n.dim; ++c) {
+                double s = 0;
+                for (int k = 0; k < n.dim; ++k) s += n.h[r * n.dim + k] * n.dinv[k * n.dim + c];
+                n.l[r * n.dim + c] = s;
+            }
+        for (int r = 0; r < p.dim; ++r)
+            for (int c = 0; c < p.dim; ++c) {
+                double s = 0;
+                for (int k = 0; k < n.dim; ++k) s += n.l[r * n.dim + k] * n.h[c * n.dim + k];
+                p.d[r * p.dim + c] -= s;
+            }
+    }
+    return true;
+}
+
+// Solves the factored system for the right-hand sides in each node's x, in place.
+void JointTree::Substitute(const Group& g) {
+    for (int o = g.endNode - 1; o >= g.firstNode; --o) {
+        Node& n = nodes[static_cast<size_t>(order[static_cast<size_t>(o)])];
+        if (n.parent >= 0) PushUpBlock(nodes[static_cast<size_t>(n.parent)].dim, n.dim, n.l, n.x, nodes[static_cast<size_t>(n.parent)].x);
+        ScaleBlock(n.dim, n.dinv, n.x);
+    }
+    for (int o = g.firstNode; o < g.endNode; ++o) {
+        Node& n = nodes[static_cast<size_t>(order[static_cast<size_t>(o)])];
+        if (n.parent >= 0) PullDownBlock(nodes[static_cast<size_t>(n.parent)].dim, n.dim, n.l, nodes[static_cast<size_t>(n.parent)].x, n.x);
+    }
+}
+
+// What each row still asks: its target less what its impulse and the bodies' velocities give.
+double JointTree::Residual(const Joint& j, int k, btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) const {
+    const btSolverConstraint& c = rows[j.row[k]];
+    const btSolverBody& a = bodies[c.m_solverBodyIdA];
+    const btSolverBody& b = bodies[c.m_solverBodyIdB];
+    double v = 0;
+    if (a.m_originalBody) v += double(c.m_contactNormal1.dot(a.m_deltaLinearVelocity)) + c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
+    if (b.m_originalBody) v += double(c.m_contactNormal2.dot(b.m_deltaLinearVelocity)) + c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+    return double(c.m_rhs) / c.m_jacDiagABInv - j.compliance[k] * c.m_appliedImpulse - v;
+}
+
+// Adds an impulse along row k of joint j to its bodies, through the same inverse mass.
+void JointTree::Push(const Joint& j, int k, double impulse, btAlignedObjectArray<btSolverBody>& bodies) {
+    for (int side = 0; side < 2; ++side) {
+        const int slot = side ? j.b : j.a;
+        if (slot < 0) continue;
+        const Body& b = slots[static_cast<size_t>(slot)];
+        const double* jac = side ? j.jb : j.ja;
+        btSolverBody& sb = bodies[b.solverId];
+        for (int q = 0; q < b.dim; ++q) {
+            double dv = 0;
+            for (int p = 0; p < b.dim; ++p) dv += b.w[q * b.dim + p] * jac[k * b.dim + p];
+            dv *= impulse;
+            const int axis = b.axis[q];
+            if (axis < 3) sb.m_deltaLinearVelocity[axis] += static_cast<btScalar>(dv);
+            else sb.m_deltaAngularVelocity[axis - 3] += static_cast<btScalar>(dv);
+        }
+    }
+}
+
+bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) {
+    if (groups.empty()) return true;
+    const Group& g = groups.back();
+    // Rows with caps (muscles, limits) are solved with the rest while within their caps; one
+    // that would pass its cap is held there, its impulse set, and the others solved again
+    // without it, until the set of held rows settles.
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = g.firstNode; i < g.endNode; ++i) {
+            Node& n = nodes[static_cast<size_t>(i)];
+            if (!n.joint) {
+                std::fill(n.x, n.x + n.dim, 0.0);
+                continue;
+            }
+            const Joint& j = joints[static_cast<size_t>(n.ref)];
+            for (int k = 0; k < j.rows; ++k) n.x[k] = j.held[k] ? 0 : Residual(j, k, bodies, rows);
+        }
+        Substitute(g);
+        for (int i = g.firstNode; i < g.endNode; ++i) {
+            const Node& n = nodes[static_cast<size_t>(i)];
+            if (n.joint) {
+                const Joint& j = joints[static_cast<size_t>(n.ref)];
+                for (int k = 0; k < j.rows; ++k)
+                    if (!j.held[k]) rows[j.row[k]].m_appliedImpulse -= static_cast<btScalar>(n.x[k]);
+                continue;
+            }
+            const Body& b = slots[static_cast<size_t>(n.ref)];
+            btSolverBody& sb = bodies[b.solverId];
+            for (int q = 0; q < b.dim; ++q) {
+                const int axis = b.axis[q];
+                if (axis < 3) sb.m_deltaLinearVelocity[axis] += static_cast<btScalar>(n.x[q]);
+                else sb.m_deltaAngularVelocity[axis - 3] += static_cast<btScalar>(n.x[q]);
+            }
+        }
+        // The last solve meets the joints with the held rows as they stand.
+        if (round + 1 == kRounds) return false;
+        bool changed = false;
+        for (int i = g.firstJoint; i < g.endJoint; ++i) {
+            Joint& j = joints[static_cast<size_t>(i)];
+            for (int k = 0; k < j.rows; ++k) {
+                if (!j.capped[k]) continue;
+                btSolverConstraint& c = rows[j.row[k]];
+                if (!j.held[k]) {
+                    const double impulse = c.m_appliedImpulse;
+                    const double bound = impulse > j.upper[k] ? j.upper[k] : impulse < j.lower[k] ? j.lower[k] : impulse;
+                    if (bound == impulse) continue;
+                    Push(j, k, bound - impulse, bodies);
+                    c.m_appliedImpulse = static_cast<btScalar>(bound);
+                    j.held[k] = bound == j.upper[k] ? 1 : -1;
+                    changed = true;
+                } else {
+                    // Let go once the row asks for less than its cap.
+                    const double wants = Residual(j, k, bodies, rows);
+                    if ((j.held[k] > 0 && wants < 0) || (j.held[k] < 0 && wants > 0)) {
+                        j.held[k] = 0;
+                        changed = true;
+                    }
+                }
+            }
+        }
+        if (!changed) return true;
+        // The factorisation follows the held rows, also for the next pass's solve.
+        if (!Factor(g)) {
+            // Holding those rows leaves the rest singular: hold none, as built.
+            for (int i = g.firstJoint; i < g.endJoint; ++i) std::fill_n(joints[static_cast<size_t>(i)].held, kDim, 0);
+            Factor(g);
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace eng::phys

@@ -1,0 +1,170 @@
+// The small dense blocks the joint tree factors and substitutes with: inverses, and the three
+// products of a substitution with their sizes known at compile time for the blocks a planar
+// chain has (the same sums in the same order as the general loops). Internal to the physics
+// module.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace eng::phys::blocks {
+
+constexpr int kDim = 6;  // the largest block: a free body, or a joint's six rows
+
+// Inverts the n × n matrix a (row-major, stride n) into out: small ones by cofactors, larger by
+// Gauss-Jordan elimination with partial pivoting. False when it is singular against its
+// scale: the rows are not independent in the directions the bodies may move in.
+inline bool Invert(const double* a, double* out, int n) {
+    if (n == 1) {
+        if (!(std::fabs(a[0]) > 0)) return false;
+        out[0] = 1 / a[0];
+        return true;
+    }
+    if (n == 2 || n == 3) {
+        // By cofactors: the blocks of a planar chain are all this small. The blocks are
+        // symmetric and definite, so the determinant against the diagonal's product tells how
+        // far from singular one is, whatever the scales of its directions (a body's mass
+        // against its inertia).
+        double diagonal = 1;
+        for (int i = 0; i < n; ++i) diagonal *= std::fabs(a[i * n + i]);
+        if (n == 2) {
+            const double det = a[0] * a[3] - a[1] * a[2];
+            if (!(std::fabs(det) > 1e-12 * diagonal)) return false;
+            const double inv = 1 / det;
+            out[0] = a[3] * inv;
+            out[1] = -a[1] * inv;
+            out[2] = -a[2] * inv;
+            out[3] = a[0] * inv;
+            return true;
+        }
+        const double c00 = a[4] * a[8] - a[5] * a[7], c01 = a[5] * a[6] - a[3] * a[8], c02 = a[3] * a[7] - a[4] * a[6];
+        const double det = a[0] * c00 + a[1] * c01 + a[2] * c02;
+        if (!(std::fabs(det) > 1e-12 * diagonal)) return false;
+        const double inv = 1 / det;
+        out[0] = c00 * inv;
+        out[1] = (a[2] * a[7] - a[1] * a[8]) * inv;
+        out[2] = (a[1] * a[5] - a[2] * a[4]) * inv;
+        out[3] = c01 * inv;
+        out[4] = (a[0] * a[8] - a[2] * a[6]) * inv;
+        out[5] = (a[2] * a[3] - a[0] * a[5]) * inv;
+        out[6] = c02 * inv;
+        out[7] = (a[1] * a[6] - a[0] * a[7]) * inv;
+        out[8] = (a[0] * a[4] - a[1] * a[3]) * inv;
+        return true;
+    }
+    double m[kDim * kDim * 2];
+    const int w = 2 * n;
+    double scale = 0;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            m[r * w + c] = a[r * n + c];
+            m[r * w + n + c] = r == c ? 1 : 0;
+            scale = std::max(scale, std::fabs(a[r * n + c]));
+        }
+    if (!(scale > 0)) return false;
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs(m[r * w + c]) > std::fabs(m[pivot * w + c])) pivot = r;
+        if (!(std::fabs(m[pivot * w + c]) > 1e-12 * scale)) return false;
+        if (pivot != c)
+            for (int k = 0; k < w; ++k) std::swap(m[c * w + k], m[pivot * w + k]);
+        const double inv = 1 / m[c * w + c];
+        for (int k = 0; k < w; ++k) m[c * w + k] *= inv;
+        for (int r = 0; r < n; ++r) {
+            if (r == c) continue;
+            const double f = m[r * w + c];
+            if (f == 0) continue;
+            for (int k = 0; k < w; ++k) m[r * w + k] -= f * m[c * w + k];
+        }
+    }
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) out[r * n + c] = m[r * w + n + c];
+    return true;
+}
+
+// The substitution's three products, with the block sizes known at compile time for the small
+// blocks a chain has (the same sums in the same order as the general loops).
+template <int R, int C>
+inline void PushUp(const double* l, const double* x, double* y) {  // y -= l x
+    for (int r = 0; r < R; ++r) {
+        double s = 0;
+        for (int k = 0; k < C; ++k) s += l[r * C + k] * x[k];
+        y[r] -= s;
+    }
+}
+template <int N>
+inline void Scale(const double* dinv, double* x) {  // x = dinv x
+    double y[kDim];
+    for (int r = 0; r < N; ++r) y[r] = x[r];
+    for (int r = 0; r < N; ++r) {
+        double s = 0;
+        for (int k = 0; k < N; ++k) s += dinv[r * N + k] * y[k];
+        x[r] = s;
+    }
+}
+template <int R, int C>
+inline void PullDown(const double* l, const double* y, double* x) {  // x -= l^T y
+    for (int c = 0; c < C; ++c) {
+        double s = 0;
+        for (int r = 0; r < R; ++r) s += l[r * C + c] * y[r];
+        x[c] -= s;
+    }
+}
+inline void PushUpAny(int rows, int cols, const double* l, const double* x, double* y) {
+    for (int r = 0; r < rows; ++r) {
+        double s = 0;
+        for (int k = 0; k < cols; ++k) s += l[r * cols + k] * x[k];
+        y[r] -= s;
+    }
+}
+inline void ScaleAny(int n, const double* dinv, double* x) {
+    double y[kDim];
+    for (int r = 0; r < n; ++r) y[r] = x[r];
+    for (int r = 0; r < n; ++r) {
+        double s = 0;
+        for (int k = 0; k < n; ++k) s += dinv[r * n + k] * y[k];
+        x[r] = s;
+    }
+}
+inline void PullDownAny(int rows, int cols, const double* l, const double* y, double* x) {
+    for (int c = 0; c < cols; ++c) {
+        double s = 0;
+        for (int r = 0; r < rows; ++r) s += l[r * cols + c] * y[r];
+        x[c] -= s;
+    }
+}
+inline void PushUpBlock(int rows, int cols, const double* l, const double* x, double* y) {
+    switch (rows * 8 + cols) {
+        case 3 * 8 + 3: PushUp<3, 3>(l, x, y); return;
+        case 3 * 8 + 2: PushUp<3, 2>(l, x, y); return;
+        case 2 * 8 + 3: PushUp<2, 3>(l, x, y); return;
+        case 3 * 8 + 1: PushUp<3, 1>(l, x, y); return;
+        case 1 * 8 + 3: PushUp<1, 3>(l, x, y); return;
+        case 3 * 8 + 4: PushUp<3, 4>(l, x, y); return;
+        case 4 * 8 + 3: PushUp<4, 3>(l, x, y); return;
+        default: PushUpAny(rows, cols, l, x, y);
+    }
+}
+inline void PullDownBlock(int rows, int cols, const double* l, const double* y, double* x) {
+    switch (rows * 8 + cols) {
+        case 3 * 8 + 3: PullDown<3, 3>(l, y, x); return;
+        case 3 * 8 + 2: PullDown<3, 2>(l, y, x); return;
+        case 2 * 8 + 3: PullDown<2, 3>(l, y, x); return;
+        case 3 * 8 + 1: PullDown<3, 1>(l, y, x); return;
+        case 1 * 8 + 3: PullDown<1, 3>(l, y, x); return;
+        case 3 * 8 + 4: PullDown<3, 4>(l, y, x); return;
+        case 4 * 8 + 3: PullDown<4, 3>(l, y, x); return;
+        default: PullDownAny(rows, cols, l, y, x);
+    }
+}
+inline void ScaleBlock(int n, const double* dinv, double* x) {
+    switch (n) {
+        case 1: Scale<1>(dinv, x); return;
+        case 2: Scale<2>(dinv, x); return;
+        case 3: Scale<3>(dinv, x); return;
+        case 4: Scale<4>(dinv, x); return;
+        default: ScaleAny(n, dinv, x);
+    }
+}
+}  // namespace eng::phys::blocks
