@@ -129,8 +129,6 @@ public:
     // The turn is done and the body is held at the landing attitude until touchdown.
     static bool AssistHolds(const eng::Vec3& up, float turned, bool doubleFlips);
     static constexpr float kAssistDamper = 100;
-    // Radians per second each second the hold takes out of the whole body's spin.
-    static constexpr float kWholeBodyBrake = 200;
     // The mass-weighted centre of `parts`, or the main body's own when none has mass. The racer's
     // prediction uses the same point.
     static eng::Vec3 MassCentre(const std::vector<eng::Handle<eng::Rigidbody>>& parts, eng::Rigidbody* mainBody, const eng::Vec3& fallback);

@@ -3,7 +3,8 @@
 // ballistic path until it meets the floor, and then every frame sets the pelvis's spin rate
 // (through the velocity drive of its configurable joint) that turns the body's up vector onto
 // the landing attitude exactly when the predicted time runs out, one more full turn included
-// when that still fits under the push pose's spin cap.
+// when that still fits under the push pose's spin cap. Once a double flip's second turn has
+// come round it is held there by braking the spin of the whole body, not the pelvis alone.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -21,6 +22,8 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // stretched body covers it at its spin rate. This much turn is the lead at the fastest single
 // flip (the push pose's cap); a faster spin gets a shorter lead.
 constexpr float kLeadTurn = 4.5f;  // radians
+// Radians per second each second the hold takes out of the whole body's spin.
+constexpr float kBodyBrake = 600;
 constexpr float kAssistHoldWindow = 0.05f;  // closer than this to the early deadline: aim at the touchdown
 constexpr float kAssistOvershoot = 1.0f;    // radians past the attitude still held, not re-chased
 
@@ -94,7 +97,7 @@ bool QX_Controller::AssistStepRate(const eng::Vec3& up, float turned, float rema
 void QX_Controller::BrakeWholeBody() {
     RZ_Helper* h = helper.Get();
     if (!h) return;
-    const float most = kWholeBodyBrake * static_cast<float>(Engine().time.deltaTime);
+    const float most = kBodyBrake * static_cast<float>(Engine().time.deltaTime);
     BodySpin::Add(h->bodyParts, BodySpin::Toward(BodySpin::Rate(h->bodyParts), 0, most));
 }
 
