@@ -147,7 +147,8 @@ private:
     eng::Engine& Engine() const { return gameObject->GetWorld().GetEngine(); }
     eng::ConfigurableJoint* AssistJoint() const;
     void SetAssistDrive(float damper, float omega);
-    // Takes the spin out of every part, not only the pelvis the drive holds.
+    // Brakes every part's spin, not only the pelvis the drive holds, down to the fastest single
+    // flip's (the push pose's cap).
     void BrakeWholeBody();
     void ApplyPose(const eng::AssetRef<Humanoid_PoseData>& pose, float strength);
     void SetState(PawnState s);

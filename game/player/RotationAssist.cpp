@@ -4,7 +4,7 @@
 // (through the velocity drive of its configurable joint) that turns the body's up vector onto
 // the landing attitude exactly when the predicted time runs out, one more full turn included
 // when that still fits under the push pose's spin cap. Once a double flip's second turn has
-// come round it is held there by braking the spin of the whole body, not the pelvis alone.
+// come round, the whole body's spin (not the pelvis alone) is braked to a single flip's.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -22,7 +22,7 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // stretched body covers it at its spin rate. This much turn is the lead at the fastest single
 // flip (the push pose's cap); a faster spin gets a shorter lead.
 constexpr float kLeadTurn = 4.5f;  // radians
-// Radians per second each second the hold takes out of the whole body's spin.
+// Radians per second each second a double flip's hold takes out of the whole body's spin.
 constexpr float kBodyBrake = 600;
 constexpr float kAssistHoldWindow = 0.05f;  // closer than this to the early deadline: aim at the touchdown
 constexpr float kAssistOvershoot = 1.0f;    // radians past the attitude still held, not re-chased
@@ -98,7 +98,9 @@ void QX_Controller::BrakeWholeBody() {
     RZ_Helper* h = helper.Get();
     if (!h) return;
     const float most = kBodyBrake * static_cast<float>(Engine().time.deltaTime);
-    BodySpin::Add(h->bodyParts, BodySpin::Toward(BodySpin::Rate(h->bodyParts), 0, most));
+    const float rate = BodySpin::Rate(h->bodyParts);
+    const float single = pushPose ? pushPose->maxRotationSpeed : 0;  // the fastest single flip
+    if (rate < single) BodySpin::Add(h->bodyParts, BodySpin::Toward(rate, single, most));
 }
 
 eng::ConfigurableJoint* QX_Controller::AssistJoint() const {
@@ -212,8 +214,10 @@ eng::Routine QX_Controller::AssistCR(float /*startRotSpeed*/) {
         if (!AssistStepRate(up, turned, remaining, cap, doubleFlips, !bDisableControl, omega, lead)) break;
         SetAssistDrive(kAssistDamper, omega);
         // The drive holds only the pelvis: a double flip's tucked limbs, spinning twice as fast,
-        // would carry on past the feet into the floor. A single flip's hold keeps its limbs'
-        // own spin, which its landings (the stretch and the helper) are tuned around.
+        // would carry on past the feet into the floor. Braked to a single flip's spin they
+        // finish as a single flip's do, which its landings (the hold, a late stretch, the
+        // helper) are tuned around; stopped dead, a stretch that comes late in the hold lands
+        // badly and the jump on from there can go backwards.
         if (doubleFlips && AssistHolds(up, turned, doubleFlips)) BrakeWholeBody();
         co_await eng::NextFrame();
     }
