@@ -117,8 +117,17 @@ public:
     // One frame of the assist's steering for a body with that up vector, `turned` radians turned
     // since the assist began and `remaining` seconds to the predicted touchdown: the spin rate,
     // or false when the assist gives up. The racer's assist steers by the same rule.
+    // `lead`: how long before the touchdown the turn is aimed to be done (AssistLead).
     static bool AssistStepRate(const eng::Vec3& up, float turned, float remaining, float cap, bool doubleFlips, bool controlEnabled,
-                               float& omega);
+                               float& omega, float lead = kAssistLead);
+    // How long before the predicted touchdown a body spinning at `spinRate` (radians per second)
+    // is aimed to have come round: the usual lead while the spin is a single flip's, shorter as it
+    // grows, so a fast double flip is not done early and left to spin on; never more than the
+    // time left.
+    static float AssistLead(float spinRate, float remaining);
+    static constexpr float kAssistLead = 0.3f;
+    // The turn is done and the body is held at the landing attitude until touchdown.
+    static bool AssistHolds(const eng::Vec3& up, float turned, bool doubleFlips);
     static constexpr float kAssistDamper = 100;
     // The mass-weighted centre of `parts`, or the main body's own when none has mass. The racer's
     // prediction uses the same point.
@@ -138,6 +147,9 @@ private:
     eng::Engine& Engine() const { return gameObject->GetWorld().GetEngine(); }
     eng::ConfigurableJoint* AssistJoint() const;
     void SetAssistDrive(float damper, float omega);
+    // Brakes every part's spin, not only the pelvis the drive holds, down to the fastest single
+    // flip's (the push pose's cap).
+    void BrakeWholeBody();
     void ApplyPose(const eng::AssetRef<Humanoid_PoseData>& pose, float strength);
     void SetState(PawnState s);
     void PlayJumpVoice();

@@ -3,20 +3,27 @@
 // ballistic path until it meets the floor, and then every frame sets the pelvis's spin rate
 // (through the velocity drive of its configurable joint) that turns the body's up vector onto
 // the landing attitude exactly when the predicted time runs out, one more full turn included
-// when that still fits under the push pose's spin cap.
+// when that still fits under the push pose's spin cap. Once a double flip's second turn has
+// come round, the whole body's spin (not the pelvis alone) is braked to a single flip's.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/player/QX_Controller.h"
+#include "game/player/BodySpin.h"
 
 namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-// Seconds before the predicted touchdown the turn is aimed to be done: the prediction counts the
-// centre of mass down to half a metre over the floor, and the feet of a body that stretches out
-// meet the floor before that.
-constexpr float kAssistLead = 0.3f;
+// The lead before the predicted touchdown (QX_Controller::kAssistLead, 0.3 s) is there because
+// the prediction counts the centre of mass down to half a metre over the floor, and the feet of
+// a body that stretches out meet the floor before that. It is a turn as much as a time: the
+// stretched body covers it at its spin rate. This much turn is the lead at the fastest single
+// flip (the push pose's cap); a faster spin gets a shorter lead.
+constexpr float kLeadTurn = 4.5f;  // radians
+// Radians per second each second a double flip's hold takes out of the whole body's spin.
+constexpr float kBodyBrake = 600;
 constexpr float kAssistHoldWindow = 0.05f;  // closer than this to the early deadline: aim at the touchdown
 constexpr float kAssistOvershoot = 1.0f;    // radians past the attitude still held, not re-chased
 
@@ -56,24 +63,44 @@ bool QX_Controller::SteeringRate(float theta, float remaining, float cap, bool d
     return true;
 }
 
+bool QX_Controller::AssistHolds(const eng::Vec3& up, float turned, bool doubleFlips) {
+    // In double-flip mode the first pass of the attitude is half way: only the second counts.
+    const float comeRound = doubleFlips ? -3 * std::numbers::pi_v<float> : -std::numbers::pi_v<float>;
+    return turned < comeRound && RemainingBackTurn(up) < -kTwoPi + kAssistOvershoot;
+}
+
+float QX_Controller::AssistLead(float spinRate, float remaining) {
+    float lead = kAssistLead;
+    const float rate = std::abs(spinRate);
+    if (rate * lead > kLeadTurn) lead = kLeadTurn / rate;
+    // Closer to the touchdown than the lead, the turn is aimed at the touchdown itself.
+    return std::min(lead, std::max(remaining, 0.0f));
+}
+
 bool QX_Controller::AssistStepRate(const eng::Vec3& up, float turned, float remaining, float cap, bool doubleFlips, bool controlEnabled,
-                                   float& omega) {
+                                   float& omega, float lead) {
     omega = 0;
-    // The turn is aimed to be done kAssistLead before the predicted touchdown and then held:
+    // The turn is aimed to be done `lead` before the predicted touchdown and then held:
     // a player who stretches out early (the usual release) would otherwise leave the slow,
     // stretched body short of the landing attitude by most of the last quarter turn.
     // A body that has come round and just overshot the attitude is held there, braked: chasing
     // another whole turn it cannot make would leave it spinning freely into the floor.
-    const float steer = remaining - kAssistLead;
+    const float steer = remaining - lead;
     const float theta = RemainingBackTurn(up);
-    // In double-flip mode the first pass of the attitude is half way: only the second counts.
-    const float comeRound = doubleFlips ? -3 * std::numbers::pi_v<float> : -std::numbers::pi_v<float>;
-    const bool overshot = turned < comeRound && theta < -kTwoPi + kAssistOvershoot;
-    if (overshot) return true;
+    if (AssistHolds(up, turned, doubleFlips)) return true;
     // Behind the early schedule (or inside its hold), the full time to touchdown may still
     // finish the turn; never one more whole turn on that late a schedule.
     if (steer > kAssistHoldWindow && SteeringRate(theta, steer, cap, doubleFlips, controlEnabled, omega)) return true;
     return SteeringRate(theta, remaining, cap, doubleFlips, false, omega);
+}
+
+void QX_Controller::BrakeWholeBody() {
+    RZ_Helper* h = helper.Get();
+    if (!h) return;
+    const float most = kBodyBrake * static_cast<float>(Engine().time.deltaTime);
+    const float rate = BodySpin::Rate(h->bodyParts);
+    const float single = pushPose ? pushPose->maxRotationSpeed : 0;  // the fastest single flip
+    if (rate < single) BodySpin::Add(h->bodyParts, BodySpin::Toward(rate, single, most));
 }
 
 eng::ConfigurableJoint* QX_Controller::AssistJoint() const {
@@ -181,8 +208,17 @@ eng::Routine QX_Controller::AssistCR(float /*startRotSpeed*/) {
         FlipComboHandlerBase* combo = flipComboHandler.Get();
         float cap = pushPose ? pushPose->maxRotationSpeed : 0;
         float omega = 0;
-        if (!AssistStepRate(up, turned, remaining, cap, combo && combo->doingDoubleFlips, !bDisableControl, omega)) break;
+        const bool doubleFlips = combo && combo->doingDoubleFlips;
+        const std::vector<eng::Handle<eng::Rigidbody>>* parts = helper ? &helper->bodyParts : nullptr;
+        const float lead = AssistLead(parts ? BodySpin::Rate(*parts) : rb->GetAngularVelocity().x, remaining);
+        if (!AssistStepRate(up, turned, remaining, cap, doubleFlips, !bDisableControl, omega, lead)) break;
         SetAssistDrive(kAssistDamper, omega);
+        // The drive holds only the pelvis: a double flip's tucked limbs, spinning twice as fast,
+        // would carry on past the feet into the floor. Braked to a single flip's spin they
+        // finish as a single flip's do, which its landings (the hold, a late stretch, the
+        // helper) are tuned around; stopped dead, a stretch that comes late in the hold lands
+        // badly and the jump on from there can go backwards.
+        if (doubleFlips && AssistHolds(up, turned, doubleFlips)) BrakeWholeBody();
         co_await eng::NextFrame();
     }
     if (eng::ConfigurableJoint* j = AssistJoint()) j->angularXDrive.positionDamper = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "GameTestKit.h"
@@ -117,6 +118,39 @@ TEST(ComboChain, AJumpInDoubleFlipModeLandsCleanWithTheDoubleFlipMessage) {
     }
     engine->trace.listeners.Unsubscribe(token);
     EXPECT_EQ(doubleFlip, "combo_double") << "the combo broke at " << broken;
+}
+
+
+// A person's hand: every press and release reaches the screen 0.2 to 0.35 s after the moment it
+// was meant for, so the tuck comes late after each jump on from a landing. Over four such hands
+// (a minute of play each, from the boot scene) the rotation assist must bring the jumps round to
+// clean landings often enough to chain into double-flip mode, and a double flip must land clean.
+TEST(ComboChain, PlayersWithAPersonsReactionTimeChainIntoDoubleFlips) {
+    eng::Log::SetQuiet(true);
+    int best = 0;
+    std::string doubleFlip;
+    for (uint64_t seed = 1; seed <= 4 && doubleFlip.empty(); ++seed) {
+        kit::TempDir data;
+        auto engine = kit::MakeEngine(data.Str(), eng::Platform::Desktop, std::string("Default"));
+        ScreenAutoPlayer::Install(*engine);
+        ASSERT_TRUE(kit::LoadBoot(*engine));
+        int token = engine->trace.listeners.Subscribe([&](std::string_view ev, const nlohmann::ordered_json& j) {
+            if (ev == "combo") best = std::max(best, j.value("flipsCount", 0));
+            if (ev == "double_flip" && doubleFlip.empty()) doubleFlip = j.value("message", "");
+        });
+        AutoPlayer::Settings hand;
+        hand.reactionSeconds = 0.2;
+        hand.reactionJitter = 0.15;
+        hand.seed = seed;
+        AutoPlayer player(*engine, hand);
+        for (int frame = 0; frame < 60 * 60 && doubleFlip.empty(); ++frame) {
+            player.Tick();
+            engine->Frame(1.0 / 60.0);
+        }
+        engine->trace.listeners.Unsubscribe(token);
+    }
+    EXPECT_GE(best, 5) << "no hand chained into double-flip mode";
+    EXPECT_EQ(doubleFlip, "combo_double") << "the best combo was " << best;
 }
 
 }  // namespace
