@@ -18,7 +18,8 @@ void AIController::LandOnFeet() {
         inLandingCrouch = true;
     }
     SetLandingSettle(true);
-    Engine().trace.Emit("racer_landed", {{"z", bodyMain ? bodyMain->transform().GetPosition().z : 0.0f}});
+    if (eng::Trace& trace = Engine().trace; trace.Active())
+        trace.Emit("racer_landed", {{"z", bodyMain ? bodyMain->transform().GetPosition().z : 0.0f}});
 }
 
 // Drag on every part from a foot landing until the next pose switch.
