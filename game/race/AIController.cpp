@@ -29,6 +29,9 @@ void AIController::Reflect(eng::TypeBuilder<AIController>& t) {
         .Field("isAI", &AIController::isAI)
         .Field("Skins", &AIController::Skins)
         .Field("FreezeObject", &AIController::FreezeObject)
+        .Field("landingCrouch", &AIController::landingCrouch)
+        .Field("landingPushMultiplier", &AIController::landingPushMultiplier)
+        .Field("landingDrag", &AIController::landingDrag)
         .Method("Push", &AIController::Push)
         .Method("Pull", &AIController::Pull)
         .Method("Freeze", &AIController::Freeze)
@@ -181,6 +184,7 @@ void AIController::FeetTouchedGround() {
     if (!isInAir || nextAIInput > 0) return;
     isInAir = false;
     nextAIInput = Draw(kFootLandingWait);
+    LandOnFeet();
 }
 
 void AIController::BodyTouchedGround() {
@@ -197,6 +201,7 @@ void AIController::Freeze() {
 }
 
 void AIController::SetState(PawnState s) {
+    SetLandingSettle(false);
     currentState = s;
     eng::Trace& trace = Engine().trace;
     if (!trace.Active()) return;
@@ -214,6 +219,7 @@ void AIController::Push() {
     if (combo) combo->OnStateChangeToPush();
     float strength = pushPose ? pushPose->muscleStrength : MuscleController::defaultMuscleStrength;
     if (combo && combo->doingDoubleFlips) strength *= combo->doubleFlipsMuscleStrengthMultiplier;
+    strength *= TakeLandingPush();
     ApplyPose(pushPose, strength);
     StopAssistingCharacterRotation();
     if (!(muscleController && muscleController->frozen)) PlayJumpVoice();

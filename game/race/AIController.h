@@ -50,6 +50,13 @@ public:
     bool isAI = true;
     std::vector<eng::Handle<eng::GameObject>> Skins;
     eng::Handle<eng::GameObject> FreezeObject;
+    // How a foot landing is taken (the player's landing mechanics, AIControllerLanding.cpp):
+    // the feet plant, the tuck settles into this crouch (none: the tuck is held as it is) under
+    // landingDrag on every part, and the jump out of it pushes landingPushMultiplier times the
+    // push pose's strength.
+    eng::AssetRef<Humanoid_PoseData> landingCrouch;
+    float landingPushMultiplier = 1;
+    float landingDrag = 0;
 
     // State.
     PawnState currentState = PawnState::def;
@@ -83,6 +90,7 @@ public:
     // input + r * sin(frame time) * 0.5 with r uniform in [0, input / 2].
     float AddVariation(float input);
     bool Frozen() const { return HasBeenFrozen && FreezeTimer > 0; }
+    bool InLandingCrouch() const { return inLandingCrouch; }
 
     // Rotation assist: the player's mechanics on the racer's body.
     void AssistCharacterRotation();
@@ -107,5 +115,13 @@ private:
     void UpdateFreezeOffer();
     void PlayJumpVoice();
     eng::Routine FinishCR();
+    // The landing (AIControllerLanding.cpp).
+    void LandOnFeet();
+    void SetLandingSettle(bool on);
+    float TakeLandingPush();
+    void ReleasePlantedFeet();
     bool assistRunning = false;
+    bool inLandingCrouch = false;
+    bool settling = false;
+    bool feetPlanted = false;  // planted by a landing, let go once the jump is off the floor
 };

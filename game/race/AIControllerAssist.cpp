@@ -22,6 +22,7 @@ bool FloorBelow(const eng::Vec3& from, float distance) {
 void AIController::FixedUpdate() {
     if (currentState == PawnState::pull) AssistCharacterRotation();
     else StopAssistingCharacterRotation();
+    ReleasePlantedFeet();
 }
 
 void AIController::SetAssistDrive(float damper, float omega) { QX_Controller::SetAssistDrive(bodyMain.Get(), damper, omega); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/DataManager.h"
 #include "game/core/LevelManager.h"
@@ -134,6 +135,62 @@ TEST(Racer, ALandingDuringTheStretchedAirTimeIsIgnoredAndAFreezeHoldsThePoseForF
     scene.RunUntilPose("pull");
     ASSERT_FALSE(scene.Poses(from).empty());
     EXPECT_NEAR(scene.Poses(from)[0].second - frozenAt, 5 + left, 3 * kFrame) << "it goes on from where its timer was";
+}
+
+// A foot landing from the tuck is taken as the player's held tuck takes one: the body settles
+// into the landing crouch under drag, still in the racer's `pull`, and the jump out of that crouch
+// pushes harder and ends the drag. A landing without a landing crouch in the data holds the tuck.
+TEST(Racer, AFootLandingSettlesIntoTheLandingCrouchUnderDragAndThePushOutOfItIsHarder) {
+    auto pose = [](float strength) {
+        auto p = std::make_shared<Humanoid_PoseData>();
+        p->muscleStrength = strength;
+        p->muscleSpeed = 1;
+        eng::AssetRef<Humanoid_PoseData> ref;
+        ref.path = "data/poses/test" + std::to_string(static_cast<int>(strength)) + ".json";
+        ref.asset = p;
+        return ref;
+    };
+    for (const bool withCrouch : {true, false}) {
+        kit::EndOfLevel level;
+        RaceScene scene(level);
+        AIController& racer = *scene.racer;
+        eng::GameObject* limb = level.world.CreateObject("Limb");
+        auto* limbBody = limb->AddComponent<eng::Rigidbody>();
+        limbBody->isKinematic = true;
+        auto* hinge = limb->AddComponent<eng::HingeJoint>();
+        hinge->connectedBody = scene.racerBody;
+        auto* muscles = racer.gameObject->AddComponent<MuscleController>();
+        muscles->body_parts = {scene.racerBody, limbBody};
+        muscles->pawnJoints = {hinge};
+        racer.muscleController = muscles;
+        racer.pushPose = pose(2000);
+        racer.pullPose = pose(1000);
+        if (withCrouch) racer.landingCrouch = pose(4000);
+        racer.landingPushMultiplier = 1.5f;
+        racer.landingDrag = 20;
+        const char* what = withCrouch ? "with a landing crouch" : "without one";
+
+        scene.StartRace();
+        scene.RunUntilPose("pull");
+        ASSERT_EQ(racer.currentState, PawnState::pull) << what;
+        EXPECT_FLOAT_EQ(hinge->spring.spring, 1000) << what;
+        const size_t from = level.events.size();
+        racer.FeetTouchedGround();
+        EXPECT_EQ(racer.currentState, PawnState::pull) << what << ": it waits in its tuck";
+        EXPECT_TRUE(scene.Poses(from).empty()) << what;
+        EXPECT_EQ(racer.InLandingCrouch(), withCrouch) << what;
+        EXPECT_FLOAT_EQ(hinge->spring.spring, withCrouch ? 4000 : 1000) << what;
+        EXPECT_FLOAT_EQ(limbBody->drag, 20) << what << ": the landing dies in the body";
+        scene.RunUntilPose("push");
+        ASSERT_EQ(racer.currentState, PawnState::push) << what;
+        EXPECT_FLOAT_EQ(hinge->spring.spring, withCrouch ? 3000 : 2000) << what << ": the push out of the crouch";
+        EXPECT_FLOAT_EQ(limbBody->drag, 0) << what << ": the jump flies free";
+        EXPECT_FALSE(racer.InLandingCrouch()) << what;
+        scene.RunUntilPose("pull");
+        racer.BodyTouchedGround();
+        scene.RunUntilPose("push");
+        EXPECT_FLOAT_EQ(hinge->spring.spring, 2000) << what << ": a body contact's jump pushes as the push pose";
+    }
 }
 
 TEST(Racer, TheFreezeIsOfferedAfterTheLeaderHasBeenAheadForASecondAndNeverAgainOnceUsed) {
