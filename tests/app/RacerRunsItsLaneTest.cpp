@@ -67,7 +67,8 @@ TEST(RacerRun, APlayerWhoStartsLateLosesToTheRacer) {
     const RaceTimes t = RunRace("racer-late", "--script " + script + " --seconds 90");
     ASSERT_GT(t.racer, 0) << "the racer never reached its finish";
     EXPECT_TRUE(t.player < 0 || t.racer < t.player) << "racer " << t.racer << " s, player " << t.player << " s";
-    EXPECT_LT(t.racer, 72) << "the player's presses are held back 72 s: the racer must be through long before";
+    // The script replays the built-in player's presses 12 s late: the racer must be through first.
+    EXPECT_LT(t.racer, 12) << "the racer must finish before the late player's first jump, 12.5 s into the race";
 }
 
 }  // namespace
