@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the coin the HUD's coin counter and the win screen show (128x128 PNG): a gold disc with
 a darker rim, a raised inner ring, a soft highlight at the top left and a star stamped in the
-middle, edges smoothed by 4x4 supersampling."""
+middle, edges smoothed by 4x4 supersampling; and the star the level's star counter shows, in the
+same golds."""
 import math, os, sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -53,7 +54,16 @@ def sample(x, y):
     return tuple(int(col[i] + (SHINE[i] - col[i]) * h) for i in range(3))
 
 
-def draw(path):
+def sample_star(x, y):
+    c = SIZE / 2.0
+    if not star_contains(x, y, c, c + 4, 62, 26):
+        return None
+    col = RIM if not star_contains(x, y, c, c + 4, 54, 21) else GOLD
+    h = max(0.0, 1.0 - math.hypot(x - c + 14, y - c + 18) / 30.0) * 0.5
+    return tuple(int(col[i] + (SHINE[i] - col[i]) * h) for i in range(3))
+
+
+def draw(path, sample=sample):
     n = 4
     rows = []
     for y in range(SIZE):
@@ -80,3 +90,4 @@ def draw(path):
 if __name__ == "__main__":
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "..", "assets")
     draw(os.path.join(assets, "pictures", "ui", "coin.png"))
+    draw(os.path.join(assets, "pictures", "ui", "star.png"), sample_star)
