@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the meta rooms (128x128 PNGs): the chest room's chest, key (lit and
 unlit), default best prize (a gem) and video-loading sign, the mystery prize's die and pip and
-hidden-prize cover, and the leaderboard's flags and medals. Each picture is a function from a
+hidden-prize cover and the roll-again button's die face, and the leaderboard's flags and medals. Each picture is a function from a
 point to a colour (or nothing), smoothed by 3x3 supersampling.
 Run from the repository root: python3 app/tools/icons/make_meta_icons.py"""
 import math, os, sys
@@ -67,6 +67,14 @@ def die(x, y):
             return None
         return (248, 248, 244)
     return None
+
+
+def die_face(x, y):
+    """The die with a five on it: the roll-again button's picture."""
+    for px, py in ((40, 40), (88, 40), (64, 64), (40, 88), (88, 88)):
+        if math.hypot(x - px, y - py) <= 11:
+            return (40, 40, 56)
+    return die(x, y)
 
 
 def glow(x, y):
@@ -158,6 +166,7 @@ def main(assets):
     draw(os.path.join(out, "gem.png"), gem)
     draw(os.path.join(out, "loading.png"), loading)
     draw(os.path.join(out, "die.png"), die)
+    draw(os.path.join(out, "die_face.png"), die_face)
     draw(os.path.join(out, "pip.png"), pip)
     draw(os.path.join(out, "glow.png"), glow)
     draw(os.path.join(out, "mystery.png"), cover)

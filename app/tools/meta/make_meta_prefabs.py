@@ -50,8 +50,13 @@ def ui(name, comps, children=(), id=None, active=True):
     return o
 
 
+# Buttons are drawn on the rounded button sprite, sliced so its corners keep their size.
+BUTTON_SPRITE = {"sprite": "pictures/ui/button.png", "imageType": "Sliced", "spriteBorder": [32, 32, 32, 32],
+                 "pixelsPerUnitMultiplier": 0.7}
+
+
 def button(name, id, label, pos, size, color, extra=(), children=()):
-    return ui(name, [rect(pos, size), image(color, raycast=True), {"type": "Button"}] + list(extra),
+    return ui(name, [rect(pos, size), dict(image(color, raycast=True), **BUTTON_SPRITE), {"type": "Button"}] + list(extra),
               [ui("Label", [rect(stretch=True), text(label, 52)])] + list(children), id=id)
 
 
@@ -246,7 +251,7 @@ def mystery():
         ui("Buttons", [rect((0, -560), (900, 300))], [
             button("RVButton", "mpRV", "   ROLL AGAIN", (0, 60), (640, 150), "#2FA84F",
                    extra=[{"type": "RVLoadingSprite", "image": "#mpRvIcon:Image", "LoadingSprite": PIC + "loading.png"}],
-                   children=[ui("Icon", [rect((-250, 0), (90, 90)), image("#FFFFFF", PIC + "die.png")], id="mpRvIcon")]),
+                   children=[ui("Icon", [rect((-250, 0), (90, 90)), image("#FFFFFF", PIC + "die_face.png")], id="mpRvIcon")]),
             ui("Leave", [rect((0, -90), (400, 90)), image("#00000000", raycast=True), {"type": "Button"}],
                [ui("Label", [rect(stretch=True), text("Leave", 46, "#DDDDEE")])], id="mpLeave", active=False)], id="mpButtons", active=False),
         button("CollectButton", "mpCollect", "COLLECT", (0, -500), (560, 150), "#E8A321"),
