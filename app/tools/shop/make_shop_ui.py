@@ -140,7 +140,7 @@ def shop_window(kind, variant):
             text("BuyLabel", "UNLOCK NEXT", (0, 30), (500, 60), 44),
             image("PriceCoin", (-90, -35), (54, 54), sprite="pictures/ui/coin.png", raycast=False),
             text("Price", "0", (30, -35), (260, 64), 56, id="price")]),
-        image("Bubble", (250, -260), (56, 56), "#E53935", id="bubble", raycast=False),
+        image("Bubble", (250, -260), (56, 56), "#E53935", sprite="pictures/ui/dot.png", id="bubble", raycast=False),
         button("Video", "", (0, -560), (560, 140), PURPLE, "rv", active=offers_video, children=[
             text("VideoLabel", "WATCH VIDEO", (0, 25), (500, 50), 38),
             text("Reward", "+0", (0, -30), (400, 56), 48, "#FFD54F", id="reward")]),

@@ -49,6 +49,12 @@ def button(x, y):
     return (gloss, gloss, gloss)
 
 
+def dot(x, y):
+    # A plain disc: badges and highlight bubbles, tinted by their image colour.
+    c = SIZE / 2.0
+    return (1.0, 1.0, 1.0) if (x - c) ** 2 + (y - c) ** 2 <= (c - 1) ** 2 else None
+
+
 def draw(shape):
     n = 4
     rows = []
@@ -74,7 +80,7 @@ def draw(shape):
 
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.getcwd()
-    for name, shape in (("panel", panel), ("button", button)):
+    for name, shape in (("panel", panel), ("button", button), ("dot", dot)):
         png(os.path.join(root, "assets", "pictures", "ui", name + ".png"), SIZE, draw(shape))
 
 
