@@ -42,10 +42,10 @@ GraphicsInfo QueryGraphicsInfo() {
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     info.shaderLevel = ShaderLevelOf(major, minor, std::string(version).find("OpenGL ES") != std::string::npos);
     const std::string name = Lower(info.deviceName);
-    info.software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                    name.find("swiftshader") != std::string::npos || name.find("software") != std::string::npos;
-    if (info.software) {
-        // Nothing of its own to report: see the header.
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("swiftshader") != std::string::npos || name.find("software") != std::string::npos;
+    // A software rasteriser keeps memoryMB at 0: see the header.
+    if (software) {
     } else if (HasExtension("GL_NVX_gpu_memory_info")) {
         GLint kb = 0;
         glGetIntegerv(kNvxTotalMemoryKB, &kb);

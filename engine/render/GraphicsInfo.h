@@ -12,7 +12,6 @@ struct GraphicsInfo {
     std::string deviceName;
     int memoryMB = 0;  // 0: the driver does not say, or the device has none of its own
     bool multiThreaded = false;
-    bool software = false;  // the frame is rasterised by the CPU
     int shaderLevel = 0;
 };
 

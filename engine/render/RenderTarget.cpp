@@ -19,7 +19,6 @@ void RenderTarget::Release() {
     if (rb) glDeleteRenderbuffers(1, &rb);
   drawFbo_ = drawColour_ = drawDepth_ = readFbo_ = readColour_ = 0;
   width_ = height_ = 0;
-  multisampled_ = false;
 }
 
 bool RenderTarget::Ensure(int width, int height, int samples) {
@@ -41,8 +40,7 @@ bool RenderTarget::Ensure(int width, int height, int samples) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColour_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
 
-  multisampled_ = use > 0;
-  if (multisampled_) {
+  if (use > 0) {
     glGenRenderbuffers(1, &readColour_);
     glBindRenderbuffer(GL_RENDERBUFFER, readColour_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -51,7 +49,7 @@ bool RenderTarget::Ensure(int width, int height, int samples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, readColour_);
   }
 
-  const bool ok = Complete(drawFbo_) && (!multisampled_ || Complete(readFbo_));
+  const bool ok = Complete(drawFbo_) && (!readFbo_ || Complete(readFbo_));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
     Release();
@@ -69,7 +67,7 @@ void RenderTarget::BindForDrawing() const {
 }
 
 void RenderTarget::Resolve() const {
-  if (!multisampled_) {
+  if (!readFbo_) {  // drawn single-sampled: readable where it was drawn
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     return;

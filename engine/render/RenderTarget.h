@@ -31,9 +31,8 @@ class RenderTarget {
   void Release();
 
   int width_ = 0, height_ = 0, samples_ = 0;
-  bool multisampled_ = false;  // the driver gave samples: the frame needs resolving to be read
   GLuint drawFbo_ = 0, drawColour_ = 0, drawDepth_ = 0;  // multisampled (or plain when samples 0)
-  GLuint readFbo_ = 0, readColour_ = 0;                  // resolved image (multisampled only)
+  GLuint readFbo_ = 0, readColour_ = 0;                  // resolved image: only when the driver gave samples
 };
 
 }  // namespace eng::render

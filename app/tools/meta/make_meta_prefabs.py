@@ -6,6 +6,8 @@ leaderboard under prefabs/meta/, and their animation controllers and clips under
 The rewards, the grid, the dice faces and the leaderboard's settings are set here.
 Run from the repository root: python3 app/tools/meta/make_meta_prefabs.py"""
 import json, os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui_sprites"))
+from make_ui_sprites import BUTTON_SPRITE  # noqa: E402
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "..", "assets")
 PIC = "pictures/meta/"
@@ -48,11 +50,6 @@ def ui(name, comps, children=(), id=None, active=True):
     if children:
         o["children"] = list(children)
     return o
-
-
-# Buttons are drawn on the rounded button sprite, sliced so its corners keep their size.
-BUTTON_SPRITE = {"sprite": "pictures/ui/button.png", "imageType": "Sliced", "spriteBorder": [32, 32, 32, 32],
-                 "pixelsPerUnitMultiplier": 0.7}
 
 
 def button(name, id, label, pos, size, color, extra=(), children=()):

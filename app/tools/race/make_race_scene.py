@@ -10,6 +10,9 @@ place of the player's, and three looks, one shown at random.
 import copy
 import json
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui_sprites"))
+from make_ui_sprites import BUTTON_SPRITE  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 RACER_X = -3.0
@@ -85,11 +88,6 @@ def text(name, value, pos, size, font, color="#FFFFFF", anchor=(0.5, 0.5), activ
     if active is not None:
         o["active"] = active
     return o
-
-
-# Buttons are drawn on the rounded button sprite, sliced so its corners keep their size.
-BUTTON_SPRITE = {"sprite": "pictures/ui/button.png", "imageType": "Sliced", "spriteBorder": [32, 32, 32, 32],
-                 "pixelsPerUnitMultiplier": 0.7}
 
 
 def button(oid, name, label, pos, size, color, font):

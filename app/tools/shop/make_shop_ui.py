@@ -4,7 +4,9 @@ windows in their three configured variants (old, improved videos, advanced), the
 flying coin, the video skin window, and wires them into the level HUD (the shop buttons, the
 level play manager's window fields and the menu switcher's button lists). The boot scene gets
 the hat inventory. Reproducible; run from the repository root."""
-import json, os
+import json, os, sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui_sprites"))
+from make_ui_sprites import BUTTON_SPRITE  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -59,11 +61,6 @@ def image(name, pos, size, color="#FFFFFF", sprite=None, id=None, active=None, r
     if extra:
         img.update(extra)
     return node(name, [r or centred(pos, size), img], id=id, active=active)
-
-
-# Buttons are drawn on the rounded button sprite, sliced so its corners keep their size.
-BUTTON_SPRITE = {"sprite": "pictures/ui/button.png", "imageType": "Sliced", "spriteBorder": [32, 32, 32, 32],
-                 "pixelsPerUnitMultiplier": 0.7}
 
 
 def button(name, label, pos, size, color, id, font=52, children=None, active=None, r=None):

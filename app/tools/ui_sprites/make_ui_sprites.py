@@ -8,6 +8,10 @@ import math, os, struct, sys, zlib
 SIZE = 96
 BORDER = 32
 
+# How a button's image record draws on the button sprite: sliced so its corners keep their size.
+BUTTON_SPRITE = {"sprite": "pictures/ui/button.png", "imageType": "Sliced", "spriteBorder": [BORDER] * 4,
+                 "pixelsPerUnitMultiplier": 0.7}
+
 
 def png(path, size, pixels):
     raw = b"".join(b"\x00" + bytes(row) for row in pixels)
