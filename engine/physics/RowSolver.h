@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/physics/JointTree.h"
+#include "engine/physics/PlanarRows.h"
 
 namespace eng::phys {
 
@@ -82,6 +83,10 @@ private:
     JointTree tree;
     btScalar SolveWithTree(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                            btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer);
+    // The plain pass on packed rows when every moving body of the group keeps to one plane.
+    PlanarRows planar;
+    bool SolvePlanar(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                     btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer);
     std::vector<RowPlan> plans;
     btScalar HingeGap(const btSolverConstraint& c, const RowPlan& p) const;
     void TurnHingeRow(btSolverConstraint& c, const RowPlan& p) const;
