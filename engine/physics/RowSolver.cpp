@@ -146,6 +146,7 @@ bool RowSolver::SolvePlanar(btCollisionObject** bodies, int numBodies, btPersist
         if (m_leastSquaresResidual <= info.m_leastSquaresResidualThreshold) break;
     }
     planar.Unpack(pools);
+    ++packedSolves;
     return true;
 }
 
