@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Engine.h"
 
@@ -11,6 +12,7 @@ constexpr double kTimeEpsilon = 1e-9;
 }
 
 World::World(Engine& e) : engine(e) {
+    TouchLookups();
     slots.emplace_back();  // index 0 is never handed out
     startQueue.reserve(256);
     startScratch.reserve(256);
@@ -67,7 +69,13 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     return raw;
 }
 
+void World::TouchLookups() {
+    static std::atomic<uint64_t> versions{0};  // shared, so a world made where an old one lived starts afresh
+    lookupVersion = ++versions;
+}
+
 Component* World::AddComponent(GameObject* go, std::unique_ptr<Component> c) {
+    TouchLookups();
     Component* raw = c.get();
     raw->gameObject = go;
     Allocate(raw);
@@ -124,6 +132,7 @@ void World::RefreshTree(GameObject* go) {
 }
 
 void World::OnActivationChanged(GameObject* go) {
+    TouchLookups();
     if (batchDepth > 0) return;  // the batch wakes everything once it ends
     RefreshTree(go);
 }

@@ -46,6 +46,10 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     const std::vector<GameObject*>& Objects() const { return objects; }
+    // Changes whenever what FindObjectOfType can see may have changed (a component added, an
+    // object activated, deactivated or moved under another parent), to a value no world has had
+    // before: a lookup that found nothing may keep that answer while it stays the same.
+    uint64_t LookupVersion() const { return lookupVersion; }
     const std::vector<Component*>& AllComponents() const { return components; }
     void Roots(std::vector<GameObject*>& out) const;
 
@@ -138,6 +142,8 @@ private:
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     RoutineId nextRoutineId = 1;
     int batchDepth = 0;
+    uint64_t lookupVersion = 0;
+    void TouchLookups();
     bool listsDirty = false;
 };
 

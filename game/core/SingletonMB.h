@@ -25,8 +25,12 @@ public:
         State& s = GameStatics::Get<State>();
         if (T* live = s._instance.Get()) return live;
         eng::World& world = eng::Engine::Current()->world;
+        // Asked every frame on scenes that have no such manager: nothing can have appeared
+        // while the world's lookups stand as they were at the last miss.
+        if (s._missedAt != 0 && s._missedAt == world.LookupVersion()) return nullptr;
         T* found = world.FindObjectOfType<T>();
         s._instance = found;
+        s._missedAt = found ? 0 : world.LookupVersion();
         if (world.CountObjectsOfType<T>() >= 2)
             eng::Log::Warning(std::string("There is more than one manager of this type in this scene : ") + T::kTypeName);
         return found;
@@ -46,6 +50,7 @@ public:
 private:
     struct State {
         eng::Handle<T> _instance;
+        uint64_t _missedAt = 0;  // the world's lookup version when the last search found nothing
         bool _isQuitting = false;
     };
     static inline std::mutex _lock;

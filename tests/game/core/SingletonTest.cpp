@@ -50,6 +50,32 @@ TEST_F(SingletonLookup, AnInactiveManagerIsNotFoundAndSetActiveHidesTheLiveOne) 
     EXPECT_FALSE(shown->ActiveSelf());
 }
 
+// A lookup that found nothing is remembered, but never past a change that could bring a
+// manager into view: one added, one activated, one moved out from under an inactive parent.
+TEST_F(SingletonLookup, AManagerThatAppearsAfterAMissIsFound) {
+    enum Route { kAdded, kActivated, kReparented };
+    for (Route route : {kAdded, kActivated, kReparented}) {
+        engine = kit::MakeEngine("");
+        eng::GameObject* holder = world().CreateObject("Holder");
+        eng::GameObject* parent = world().CreateObject("Parent");
+        Utils* manager = nullptr;
+        if (route == kActivated) {
+            manager = holder->AddComponent<Utils>();
+            holder->SetActive(false);
+        } else if (route == kReparented) {
+            parent->SetActive(false);
+            holder->transform.SetParent(parent);
+            manager = holder->AddComponent<Utils>();
+        }
+        ASSERT_EQ(Utils::Instance(), nullptr) << route;
+        ASSERT_EQ(Utils::Instance(), nullptr) << route;  // the remembered miss
+        if (route == kAdded) manager = holder->AddComponent<Utils>();
+        if (route == kActivated) holder->SetActive(true);
+        if (route == kReparented) holder->transform.SetParent(nullptr);
+        EXPECT_EQ(Utils::Instance(), manager) << route;
+    }
+}
+
 TEST(SingletonPerEngine, EachEngineHasItsOwnInstance) {
     eng::Log::SetQuiet(true);
     auto a = kit::MakeEngine("");
