@@ -54,6 +54,8 @@ private:
         int dim;
         int axis[kMaxDim];         // free directions: 0-2 linear x, y, z; 3-5 angular
         double w[kMaxDim * kMaxDim];  // inverse mass over the free directions
+        double winv[kMaxDim * kMaxDim];  // its inverse, kept while w stands (a factorisation's pivot)
+        bool inverted;                   // winv is w's
         int node;
     };
     struct Joint {
@@ -69,10 +71,13 @@ private:
         int held[kMaxDim];      // held at its upper (1) or lower (-1) bound, out of the solve
         int kind[kMaxDim];      // closing gaps: anchors along world x, y, z (0-2) or axes across (3, 4)
         btVector3 linear[kMaxDim], angular[kMaxDim];  // the rows' directions on body A
+        double target[kMaxDim];  // each row's right-hand side over its diagonal, fixed for the step
+        int solverA, solverB;    // the rows' solver bodies, -1 where that side has none
         int node;
     };
     struct Node {
-        int parent;  // node index; -1 for a root
+        Node() {}  // made every step: its blocks are written before they are read
+        int parent;  // node index; -1 for a root. Parents come before their children.
         bool joint;
         int ref;     // joint or body slot
         int dim;
@@ -82,15 +87,20 @@ private:
         double x[kMaxDim];
     };
     struct Group {
-        int firstNode, endNode;    // in `nodes`; `order` holds the same range, parents first
+        int firstNode, endNode;    // in `nodes`, parents first
         int firstJoint, endJoint;  // in `joints`
         int firstBody, endBody;    // in `slots`
+        int firstCapped, endCapped;  // in `cappedRows`
+    };
+    struct CappedRow {
+        int joint, k;
     };
 
     static bool FillInverseMass(Body& b);
-    double Residual(const Joint& j, int k, btAlignedObjectArray<btSolverBody>& bodies, btConstraintArray& rows) const;
-    void Push(const Joint& j, int k, double impulse, btAlignedObjectArray<btSolverBody>& bodies);
-    void HingeRows(Joint& j, bool rebuild);
+    static double Residual(const Joint& j, int k, const btSolverBody* bodies, const btSolverConstraint* rows);
+    void Push(const Joint& j, int k, double impulse, btSolverBody* bodies);
+    double HingeRows(Joint& j);
+    void HingeCompliance(Joint& j) const;
     int SlotOf(btAlignedObjectArray<btSolverBody>& bodies, int solverId, int firstBody);
     bool TakeRows(Joint& j, btConstraintArray& rows, int begin, int end);
     int Find(int slot);
@@ -103,10 +113,10 @@ private:
     std::vector<Body> slots;
     std::vector<Joint> joints;
     std::vector<Node> nodes;
-    std::vector<int> order;
+    std::vector<CappedRow> cappedRows;
     std::vector<Group> groups;
     // Scratch, reused every step.
-    std::vector<int> slotOfSolverBody, unionParent, anchored, degree, firstEdge, edges, queue;
+    std::vector<int> slotOfSolverBody, unionParent, anchored, degree, firstEdge, edges, queue, reached;
     std::vector<int> savedIterations;
 };
 
