@@ -2,6 +2,7 @@
 #include "engine/physics/SmallBlocks.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,13 @@ bool JointTree::TakeRows(Joint& j, btConstraintArray& rows, int begin, int end) 
         const double diag = 1 / double(c.m_jacDiagABInv);
         // A whisper of compliance keeps the pivots of nearly parallel rows finite.
         j.compliance[k] = double(c.m_cfm) * diag + 1e-9 * std::fabs(diag);
+        for (int e = 0; e < 3; ++e) {
+            j.direction[e][k] = c.m_contactNormal1[e];
+            j.direction[3 + e][k] = c.m_relpos1CrossNormal[e];
+            j.direction[6 + e][k] = c.m_contactNormal2[e];
+            j.direction[9 + e][k] = c.m_relpos2CrossNormal[e];
+        }
+        j.applied[k] = c.m_appliedImpulse;
         j.linear[k] = c.m_contactNormal1;
         j.angular[k] = c.m_relpos1CrossNormal;
         j.row[k] = r;
@@ -197,7 +205,33 @@ bool JointTree::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintAr
     }
     g.endCapped = static_cast<int>(cappedRows.size());
     groups.push_back(g);
+    for (const Group& each : groups) Plan(each);  // the nodes may have moved
     return true;
+}
+
+void JointTree::Plan(const Group& g) {
+    steps.resize(nodes.size());
+    for (int i = g.firstNode; i < g.endNode; ++i) {
+        Node& n = nodes[static_cast<size_t>(i)];
+        Step& s = steps[static_cast<size_t>(i)];
+        Node* p = n.parent >= 0 ? &nodes[static_cast<size_t>(n.parent)] : nullptr;
+        const size_t pd = p ? static_cast<size_t>(p->dim) : 0, dim = static_cast<size_t>(n.dim);
+        s.forward = blocks::kForward[pd][dim];
+        s.back = p ? blocks::kBack[pd][dim] : nullptr;
+        s.l = n.l;
+        s.dinv = n.dinv;
+        s.x = n.x;
+        s.parentX = p ? p->x : nullptr;
+    }
+}
+
+void JointTree::Finish(btConstraintArray& rows) {
+    if (groups.empty()) return;
+    const Group& g = groups.back();
+    for (int i = g.firstJoint; i < g.endJoint; ++i) {
+        const Joint& j = joints[static_cast<size_t>(i)];
+        for (int k = 0; k < j.rows; ++k) rows[j.row[k]].m_appliedImpulse = j.applied[k];
+    }
 }
 
 // Nodes for the group's joints and jointed bodies, made parents first, each given its parent:
@@ -307,35 +341,61 @@ bool JointTree::Factor(const Group& g) {
 
 // Solves the factored system for the right-hand sides in each node's x, in place.
 void JointTree::Substitute(const Group& g) {
-    Node* at = nodes.data();
-    for (int i = g.endNode - 1; i >= g.firstNode; --i) {
-        Node& n = at[i];
-        if (n.parent >= 0) {
-            Node& p = at[n.parent];
-            blocks::kForward[static_cast<size_t>(p.dim)][static_cast<size_t>(n.dim)](n.l, n.dinv, n.x, p.x);
-        } else {
-            blocks::kForward[0][static_cast<size_t>(n.dim)](n.l, n.dinv, n.x, nullptr);
-        }
-    }
-    for (int i = g.firstNode; i < g.endNode; ++i) {
-        Node& n = at[i];
-        if (n.parent >= 0) blocks::kBack[static_cast<size_t>(at[n.parent].dim)][static_cast<size_t>(n.dim)](n.l, at[n.parent].x, n.x);
-    }
+    const Step* s = steps.data();
+    for (int i = g.endNode - 1; i >= g.firstNode; --i) s[i].forward(s[i].l, s[i].dinv, s[i].x, s[i].parentX);
+    for (int i = g.firstNode; i < g.endNode; ++i)
+        if (s[i].back) s[i].back(s[i].l, s[i].parentX, s[i].x);
 }
 
-// What each row still asks: its target less what its impulse and the bodies' velocities give.
-double JointTree::Residual(const Joint& j, int k, const btSolverBody* bodies, const btSolverConstraint* rows) {
-    const btSolverConstraint& c = rows[j.row[k]];
+namespace {
+// Row k's velocity on one body (its directions from component `first` on): the linear and the
+// angular part each summed in single precision as the row pass sums them, then added in double.
+inline double Along(const float (*d)[JointTree::kLanes], int first, int k, const btSolverBody& b) {
+    const btVector3 &linear = b.m_deltaLinearVelocity, &angular = b.m_deltaAngularVelocity;
+    return double(d[first][k] * linear[0] + d[first + 1][k] * linear[1] + d[first + 2][k] * linear[2]) +
+           (d[first + 3][k] * angular[0] + d[first + 4][k] * angular[1] + d[first + 5][k] * angular[2]);
+}
+// The same sums for four rows at once, one in each lane: (x + y) + z.
+inline __m128 Along4(const float* x, const float* y, const float* z, const btVector3& v) {
+    const __m128 s = _mm_loadu_ps(v.m_floats);
+    const __m128 sx = _mm_shuffle_ps(s, s, _MM_SHUFFLE(0, 0, 0, 0)), sy = _mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 1, 1, 1)),
+                 sz = _mm_shuffle_ps(s, s, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(x), sx), _mm_mul_ps(_mm_load_ps(y), sy)), _mm_mul_ps(_mm_load_ps(z), sz));
+}
+}  // namespace
+
+// What a row still asks: its target less what its impulse and the bodies' velocities give.
+double JointTree::Residual(const Joint& j, int k, const btSolverBody* bodies) {
     double v = 0;
-    if (j.solverA >= 0) {
-        const btSolverBody& a = bodies[j.solverA];
-        v += double(c.m_contactNormal1.dot(a.m_deltaLinearVelocity)) + c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
+    if (j.solverA >= 0) v += Along(j.direction, 0, k, bodies[j.solverA]);
+    if (j.solverB >= 0) v += Along(j.direction, 6, k, bodies[j.solverB]);
+    return j.target[k] - j.compliance[k] * j.applied[k] - v;
+}
+
+// The same for every row of a joint, four rows at a time in the lanes of one register (each
+// lane the very sums of one row); a held row asks nothing.
+void JointTree::Residuals(const Joint& j, const btSolverBody* bodies, double* x) {
+    for (int o = 0; o < j.rows; o += 4) {
+        __m128d low = _mm_setzero_pd(), high = _mm_setzero_pd();  // v, rows o, o+1 and o+2, o+3
+        for (int side = 0; side < 2; ++side) {
+            const int id = side ? j.solverB : j.solverA;
+            if (id < 0) continue;
+            const btSolverBody& b = bodies[id];
+            const float(*d)[kLanes] = j.direction + side * 6;
+            const __m128 linear = Along4(d[0] + o, d[1] + o, d[2] + o, b.m_deltaLinearVelocity);
+            const __m128 angular = Along4(d[3] + o, d[4] + o, d[5] + o, b.m_deltaAngularVelocity);
+            low = _mm_add_pd(low, _mm_add_pd(_mm_cvtps_pd(linear), _mm_cvtps_pd(angular)));
+            high = _mm_add_pd(high, _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(linear, linear)), _mm_cvtps_pd(_mm_movehl_ps(angular, angular))));
+        }
+        const __m128 applied = _mm_load_ps(j.applied + o);
+        const __m128d appliedLow = _mm_cvtps_pd(applied), appliedHigh = _mm_cvtps_pd(_mm_movehl_ps(applied, applied));
+        _mm_storeu_pd(x + o, _mm_sub_pd(_mm_sub_pd(_mm_load_pd(j.target + o), _mm_mul_pd(_mm_load_pd(j.compliance + o), appliedLow)), low));
+        _mm_storeu_pd(x + o + 2,
+                      _mm_sub_pd(_mm_sub_pd(_mm_load_pd(j.target + o + 2), _mm_mul_pd(_mm_load_pd(j.compliance + o + 2), appliedHigh)), high));
     }
-    if (j.solverB >= 0) {
-        const btSolverBody& b = bodies[j.solverB];
-        v += double(c.m_contactNormal2.dot(b.m_deltaLinearVelocity)) + c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
-    }
-    return j.target[k] - j.compliance[k] * c.m_appliedImpulse - v;
+    if (j.heldRows)
+        for (int k = 0; k < j.rows; ++k)
+            if (j.held[k]) x[k] = 0;
 }
 
 // Adds an impulse along row k of joint j to its bodies, through the same inverse mass.
@@ -362,7 +422,7 @@ bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodyPool, btConstraint
     const Group& g = groups.back();
     // Neither pool grows during the passes.
     btSolverBody* bodies = &bodyPool[0];
-    btSolverConstraint* rows = &rowPool[0];
+    (void)rowPool;  // the taken rows' impulses are kept in the joints until Finish
     Node* nodeAt = nodes.data();
     // Rows with caps (muscles, limits) are solved with the rest while within their caps; one
     // that would pass its cap is held there, its impulse set, and the others solved again
@@ -374,16 +434,15 @@ bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodyPool, btConstraint
                 std::fill(n.x, n.x + n.dim, 0.0);
                 continue;
             }
-            const Joint& j = joints[static_cast<size_t>(n.ref)];
-            for (int k = 0; k < j.rows; ++k) n.x[k] = j.held[k] ? 0 : Residual(j, k, bodies, rows);
+            Residuals(joints[static_cast<size_t>(n.ref)], bodies, n.x);
         }
         Substitute(g);
         for (int i = g.firstNode; i < g.endNode; ++i) {
             const Node& n = nodeAt[i];
             if (n.joint) {
-                const Joint& j = joints[static_cast<size_t>(n.ref)];
+                Joint& j = joints[static_cast<size_t>(n.ref)];
                 for (int k = 0; k < j.rows; ++k)
-                    if (!j.held[k]) rows[j.row[k]].m_appliedImpulse -= static_cast<btScalar>(n.x[k]);
+                    if (!j.held[k]) j.applied[k] -= static_cast<btScalar>(n.x[k]);
                 continue;
             }
             const Body& b = slots[static_cast<size_t>(n.ref)];
@@ -400,20 +459,21 @@ bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodyPool, btConstraint
         for (int r = g.firstCapped; r < g.endCapped; ++r) {
             Joint& j = joints[static_cast<size_t>(cappedRows[static_cast<size_t>(r)].joint)];
             const int k = cappedRows[static_cast<size_t>(r)].k;
-            btSolverConstraint& c = rows[j.row[k]];
             if (!j.held[k]) {
-                const double impulse = c.m_appliedImpulse;
+                const double impulse = j.applied[k];
                 const double bound = impulse > j.upper[k] ? j.upper[k] : impulse < j.lower[k] ? j.lower[k] : impulse;
                 if (bound == impulse) continue;
                 Push(j, k, bound - impulse, bodies);
-                c.m_appliedImpulse = static_cast<btScalar>(bound);
+                j.applied[k] = static_cast<btScalar>(bound);
                 j.held[k] = bound == j.upper[k] ? 1 : -1;
+                ++j.heldRows;
                 changed = true;
             } else {
                 // Let go once the row asks for less than its cap.
-                const double wants = Residual(j, k, bodies, rows);
+                const double wants = Residual(j, k, bodies);
                 if ((j.held[k] > 0 && wants < 0) || (j.held[k] < 0 && wants > 0)) {
                     j.held[k] = 0;
+                    --j.heldRows;
                     changed = true;
                 }
             }
@@ -422,7 +482,10 @@ bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodyPool, btConstraint
         // The factorisation follows the held rows, also for the next pass's solve.
         if (!Factor(g)) {
             // Holding those rows leaves the rest singular: hold none, as built.
-            for (int i = g.firstJoint; i < g.endJoint; ++i) std::fill_n(joints[static_cast<size_t>(i)].held, kDim, 0);
+            for (int i = g.firstJoint; i < g.endJoint; ++i) {
+                std::fill_n(joints[static_cast<size_t>(i)].held, kDim, 0);
+                joints[static_cast<size_t>(i)].heldRows = 0;
+            }
             Factor(g);
             return false;
         }

@@ -76,6 +76,7 @@ double JointTree::HingeRows(Joint& j) {
         worst = std::max(worst, std::fabs(error));
         ++j.rows;
     }
+    j.heldRows = 0;
     nodes[static_cast<size_t>(j.node)].dim = j.rows;
     return worst;
 }
@@ -123,6 +124,7 @@ void JointTree::Project(int passes) {
                 if (j.constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE) HingeCompliance(j);
             }
             if (!Factor(g)) break;
+            Plan(g);  // the hinges' rows may be fewer than the step's
             for (int i = g.firstNode; i < g.endNode; ++i) {
                 Node& n = nodes[static_cast<size_t>(i)];
                 if (n.joint) std::copy(joints[static_cast<size_t>(n.ref)].error, joints[static_cast<size_t>(n.ref)].error + n.dim, n.x);

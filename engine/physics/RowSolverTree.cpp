@@ -33,6 +33,7 @@ btScalar RowSolver::SolveWithTree(btCollisionObject** bodies, int numBodies, btP
         const bool settled = tree.Solve(m_tmpSolverBodyPool, m_tmpSolverNonContactConstraintPool);
         if (mayEnd && settled) break;
     }
+    if (built) tree.Finish(m_tmpSolverNonContactConstraintPool);
     return 0;
 }
 
