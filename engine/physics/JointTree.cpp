@@ -77,6 +77,9 @@ int JointTree::SlotOf(btAlignedObjectArray<btSolverBody>& bodies, int solverId, 
     b.solverId = solverId;
     if (!FillInverseMass(b)) return -1;
     known = static_cast<int>(slots.size()) - firstBody;
+    btSolverBody& sb = bodies[solverId];
+    for (int q = 0; q < b.dim; ++q) b.delta[q] = b.axis[q] < 3 ? &sb.m_deltaLinearVelocity[b.axis[q]] : &sb.m_deltaAngularVelocity[b.axis[q] - 3];
+    plannedBodies = &bodies[0];
     slots.push_back(b);
     return known;
 }
@@ -222,6 +225,23 @@ void JointTree::Plan(const Group& g) {
         s.dinv = n.dinv;
         s.x = n.x;
         s.parentX = p ? p->x : nullptr;
+        s.outs = 0;
+        if (n.joint) {
+            Joint& j = joints[static_cast<size_t>(n.ref)];
+            s.sign = -1;
+            for (int k = 0; k < j.rows; ++k)
+                if (!j.held[k]) {
+                    s.out[s.outs] = &j.applied[k];
+                    s.index[s.outs++] = k;
+                }
+        } else {
+            Body& b = slots[static_cast<size_t>(n.ref)];
+            s.sign = 1;
+            for (int q = 0; q < b.dim; ++q) {
+                s.out[s.outs] = b.delta[q];
+                s.index[s.outs++] = q;
+            }
+        }
     }
 }
 
@@ -340,11 +360,17 @@ bool JointTree::Factor(const Group& g) {
 }
 
 // Solves the factored system for the right-hand sides in each node's x, in place.
-void JointTree::Substitute(const Group& g) {
+// With `apply`, each node's solution goes where it belongs as soon as it is whole.
+void JointTree::Substitute(const Group& g, bool apply) {
     const Step* s = steps.data();
     for (int i = g.endNode - 1; i >= g.firstNode; --i) s[i].forward(s[i].l, s[i].dinv, s[i].x, s[i].parentX);
-    for (int i = g.firstNode; i < g.endNode; ++i)
-        if (s[i].back) s[i].back(s[i].l, s[i].parentX, s[i].x);
+    for (int i = g.firstNode; i < g.endNode; ++i) {
+        const Step& t = s[i];
+        if (t.back) t.back(t.l, t.parentX, t.x);
+        if (!apply) continue;
+        // An impulse less x is the impulse plus -x: the same single-precision sum.
+        for (int q = 0; q < t.outs; ++q) *t.out[q] += static_cast<btScalar>(t.sign * t.x[t.index[q]]);
+    }
 }
 
 namespace {
@@ -423,6 +449,16 @@ bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodyPool, btConstraint
     // Neither pool grows during the passes.
     btSolverBody* bodies = &bodyPool[0];
     (void)rowPool;  // the taken rows' impulses are kept in the joints until Finish
+    if (bodies != plannedBodies) {
+        // The pool moved (a constraint that solves itself added a body): point at it again.
+        for (Body& b : slots)
+            for (int q = 0; q < b.dim; ++q) {
+                btSolverBody& sb = bodies[b.solverId];
+                b.delta[q] = b.axis[q] < 3 ? &sb.m_deltaLinearVelocity[b.axis[q]] : &sb.m_deltaAngularVelocity[b.axis[q] - 3];
+            }
+        plannedBodies = bodies;
+        Plan(g);
+    }
     Node* nodeAt = nodes.data();
     // Rows with caps (muscles, limits) are solved with the rest while within their caps; one
     // that would pass its cap is held there, its impulse set, and the others solved again
@@ -436,23 +472,7 @@ bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodyPool, btConstraint
             }
             Residuals(joints[static_cast<size_t>(n.ref)], bodies, n.x);
         }
-        Substitute(g);
-        for (int i = g.firstNode; i < g.endNode; ++i) {
-            const Node& n = nodeAt[i];
-            if (n.joint) {
-                Joint& j = joints[static_cast<size_t>(n.ref)];
-                for (int k = 0; k < j.rows; ++k)
-                    if (!j.held[k]) j.applied[k] -= static_cast<btScalar>(n.x[k]);
-                continue;
-            }
-            const Body& b = slots[static_cast<size_t>(n.ref)];
-            btSolverBody& sb = bodies[b.solverId];
-            for (int q = 0; q < b.dim; ++q) {
-                const int axis = b.axis[q];
-                if (axis < 3) sb.m_deltaLinearVelocity[axis] += static_cast<btScalar>(n.x[q]);
-                else sb.m_deltaAngularVelocity[axis - 3] += static_cast<btScalar>(n.x[q]);
-            }
-        }
+        Substitute(g, true);
         // The last solve meets the joints with the held rows as they stand.
         if (round + 1 == kRounds) return false;
         bool changed = false;
@@ -487,8 +507,10 @@ bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodyPool, btConstraint
                 joints[static_cast<size_t>(i)].heldRows = 0;
             }
             Factor(g);
+            Plan(g);
             return false;
         }
+        Plan(g);
     }
     return false;
 }

@@ -59,6 +59,7 @@ private:
         double w[kMaxDim * kMaxDim];  // inverse mass over the free directions
         double winv[kMaxDim * kMaxDim];  // its inverse, kept while w stands (a factorisation's pivot)
         bool inverted;                   // winv is w's
+        float* delta[kMaxDim];           // each free direction's velocity change in the solver body
         int node;
     };
     struct Joint {
@@ -111,6 +112,12 @@ private:
         void (*back)(const double* l, const double* parent, double* x);  // null for a root
         const double *l, *dinv;
         double *x, *parentX;
+        // Where the solution goes once solved: a joint's free rows take it off their impulses
+        // (sign -1), a body's directions add it to their velocity changes (+1).
+        float* out[kLanes];
+        int index[kLanes];
+        int outs;
+        double sign;
     };
 
     static bool FillInverseMass(Body& b);
@@ -125,7 +132,7 @@ private:
     int Find(int slot);
     void Order(const Group& g);
     bool Factor(const Group& g);
-    void Substitute(const Group& g);
+    void Substitute(const Group& g, bool apply);
     void Release(const Group& g, btConstraintArray& rows);
     const double* Block(const Joint& j, int slot) const { return slot == j.a ? j.ja : j.jb; }
 
@@ -134,6 +141,7 @@ private:
     std::vector<Node> nodes;
     std::vector<CappedRow> cappedRows;
     std::vector<Step> steps;  // beside `nodes`
+    const btSolverBody* plannedBodies = nullptr;  // the solver body pool `Body::delta` points into
     std::vector<Group> groups;
     // Scratch, reused every step.
     std::vector<int> slotOfSolverBody, unionParent, anchored, degree, firstEdge, edges, queue, reached;

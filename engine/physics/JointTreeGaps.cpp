@@ -130,7 +130,7 @@ void JointTree::Project(int passes) {
                 if (n.joint) std::copy(joints[static_cast<size_t>(n.ref)].error, joints[static_cast<size_t>(n.ref)].error + n.dim, n.x);
                 else std::fill(n.x, n.x + n.dim, 0.0);
             }
-            Substitute(g);
+            Substitute(g, false);
             for (int s = g.firstBody; s < g.endBody; ++s) {
                 const Body& b = slots[static_cast<size_t>(s)];
                 if (b.node < 0) continue;
