@@ -105,7 +105,10 @@ bool JointTree::TakeRows(Joint& j, btConstraintArray& rows, int begin, int end) 
                 j.jb[k * b->dim + q] = v;
                 norm += v * v;
             }
-        if (!(norm > 1e-12)) continue;  // acts only along locked directions
+        if (!(norm > 1e-12)) {  // acts only along locked directions
+            ++lockedRows;
+            continue;
+        }
         const double diag = 1 / double(c.m_jacDiagABInv);
         // A whisper of compliance keeps the pivots of nearly parallel rows finite.
         j.compliance[k] = double(c.m_cfm) * diag + 1e-9 * std::fabs(diag);
@@ -132,6 +135,8 @@ bool JointTree::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintAr
     Group g{static_cast<int>(nodes.size()), 0, static_cast<int>(joints.size()), 0, static_cast<int>(slots.size()), 0,
             static_cast<int>(cappedRows.size()), 0};
     slotOfSolverBody.assign(static_cast<size_t>(bodies.size()), -1);
+    lockedRows = 0;
+    leftNothing = false;
     const int count = rows.size();
     for (int i = 0; i < count;) {
         const btSolverConstraint& c = rows[i];
@@ -207,6 +212,9 @@ bool JointTree::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintAr
         }
     }
     g.endCapped = static_cast<int>(cappedRows.size());
+    int left = 0;
+    for (int r = 0; r < count; ++r) left += rows[r].m_overrideNumSolverIterations > 0;
+    leftNothing = left == lockedRows;
     groups.push_back(g);
     for (const Group& each : groups) Plan(each);  // the nodes may have moved
     return true;

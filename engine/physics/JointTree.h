@@ -49,6 +49,9 @@ public:
     void Finish(btConstraintArray& rows);
     void Clear();
     bool Empty() const { return groups.empty(); }
+    // Whether the group last built left the row pass no joint row but those that act only along
+    // directions its bodies may not move in (which change nothing).
+    bool LeftNothing() const { return leftNothing; }
 
 private:
     struct Body {
@@ -141,7 +144,9 @@ private:
     std::vector<Node> nodes;
     std::vector<CappedRow> cappedRows;
     std::vector<Step> steps;  // beside `nodes`
-    const btSolverBody* plannedBodies = nullptr;  // the solver body pool `Body::delta` points into
+    const btSolverBody* plannedBodies = nullptr;
+    int lockedRows = 0;  // of the group being built: rows skipped for acting along locked directions only
+    bool leftNothing = false;  // the solver body pool `Body::delta` points into
     std::vector<Group> groups;
     // Scratch, reused every step.
     std::vector<int> slotOfSolverBody, unionParent, anchored, degree, firstEdge, edges, queue, reached;

@@ -7,13 +7,13 @@
 namespace eng::phys {
 
 // Whether the row pass has anything to do besides what the tree took: contacts, friction, a
-// joint row left to it, or a constraint that solves itself.
+// joint row left to it (but for rows along locked directions, which move nothing), or a
+// constraint that solves itself.
 bool RowSolver::RowsOutsideTree(btTypedConstraint** constraints, int numConstraints) const {
     if (m_tmpSolverContactConstraintPool.size() || m_tmpSolverContactFrictionConstraintPool.size() ||
         m_tmpSolverContactRollingFrictionConstraintPool.size())
         return true;
-    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j)
-        if (m_tmpSolverNonContactConstraintPool[j].m_overrideNumSolverIterations > 0) return true;
+    if (!tree.LeftNothing()) return true;
     for (int j = 0; j < numConstraints; ++j)
         if (constraints[j]->getConstraintType() == CONETWIST_CONSTRAINT_TYPE && constraints[j]->isEnabled()) return true;
     return false;
