@@ -125,4 +125,29 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
     return residual;
 }
 
+// Bullet's own pass loop (penetration passes first, then the passes until the last or until a
+// pass changes nothing), on the packed rows.
+bool RowSolver::SolvePlanar(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                            btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    if (info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) return false;
+    const PlanarRows::Pools pools{m_tmpSolverBodyPool,
+                                  m_tmpSolverNonContactConstraintPool,
+                                  m_tmpSolverContactConstraintPool,
+                                  m_tmpSolverContactFrictionConstraintPool,
+                                  m_tmpSolverContactRollingFrictionConstraintPool,
+                                  m_orderNonContactConstraintPool,
+                                  m_orderTmpConstraintPool,
+                                  m_orderFrictionConstraintPool};
+    if (!planar.Pack(pools, constraints, numConstraints)) return false;
+    solveGroupCacheFriendlySplitImpulseIterations(bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    const int passes = btMax(m_maxOverrideNumSolverIterations, info.m_numIterations);
+    for (int pass = 0; pass < passes; ++pass) {
+        m_leastSquaresResidual = planar.Pass(pass, info.m_numIterations);
+        if (m_leastSquaresResidual <= info.m_leastSquaresResidualThreshold) break;
+    }
+    planar.Unpack(pools);
+    ++packedSolves;
+    return true;
+}
+
 }  // namespace eng::phys

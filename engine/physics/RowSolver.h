@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/physics/JointTree.h"
+#include "engine/physics/PlanarRows.h"
 
 namespace eng::phys {
 
@@ -53,6 +54,8 @@ public:
         btVector3 linear, angular;
     };
     std::vector<Motion>& Motions() { return motions; }
+    // Solves so far that ran on rows packed to a plane (PlanarRows.h).
+    int PackedSolves() const { return packedSolves; }
 
 protected:
     // One pass over every row, in Bullet's order; modes it does not cover (random order,
@@ -87,6 +90,11 @@ private:
     btScalar SolveWithTree(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                            btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer);
     bool RowsOutsideTree(btTypedConstraint** constraints, int numConstraints) const;
+    // The plain pass on packed rows when every moving body of the group keeps to one plane.
+    PlanarRows planar;
+    int packedSolves = 0;
+    bool SolvePlanar(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                     btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer);
     std::vector<RowPlan> plans;
     btScalar HingeGap(const btSolverConstraint& c, const RowPlan& p) const;
     void TurnHingeRow(btSolverConstraint& c, const RowPlan& p) const;

@@ -52,9 +52,11 @@ btScalar RowSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies
                                                       const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
     if (innerSubsteps <= 1 && exactJoints && info.m_timeStep > 0)
         return SolveWithTree(bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
-    if (innerSubsteps <= 1 || info.m_timeStep <= 0)
+    if (innerSubsteps <= 1 || info.m_timeStep <= 0) {
+        if (SolvePlanar(bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer)) return 0;
         return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(bodies, numBodies, manifolds, numManifolds,
                                                                                      constraints, numConstraints, info, debugDrawer);
+    }
     return SolveSubsteps(bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
 }
 

@@ -91,8 +91,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowKernel,
 
 // The same scene in two bare Bullet worlds, one solved by Bullet's solver and one by ours: a
 // plane-locked chain of parts on motorised, limited hinges falling onto a floor (joints, contacts,
-// friction) and a free box tumbling down beside it. Every pose must match to the bit.
-std::vector<btTransform> FallingChain(bool ours, int iterations) {
+// friction), with or without a free box tumbling down beside it (with it, the solve cannot pack
+// its rows to the plane). Every pose must match to the bit.
+struct ChainRun {
+    std::vector<btTransform> poses;
+    int packedSolves = 0;
+};
+ChainRun FallingChain(bool ours, int iterations, bool freeBox) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
@@ -132,30 +137,40 @@ std::vector<btTransform> FallingChain(bool ours, int iterations) {
         world.addConstraint(h.get(), true);
         hinges.push_back(std::move(h));
     }
-    btRigidBody* box = body(boxShape, 3, btTransform(btQuaternion(btVector3(1, 1, 0).normalized(), 0.7f), btVector3(0.8f, 1.5f, 0)));
-    box->setAngularVelocity(btVector3(2, 0, 5));
-    box->setFriction(0.8f);
-    std::vector<btTransform> poses;
+    if (freeBox) {
+        btRigidBody* box = body(boxShape, 3, btTransform(btQuaternion(btVector3(1, 1, 0).normalized(), 0.7f), btVector3(0.8f, 1.5f, 0)));
+        box->setAngularVelocity(btVector3(2, 0, 5));
+        box->setFriction(0.8f);
+    }
+    ChainRun run;
     for (int step = 0; step < 150; ++step) {
         world.stepSimulation(0.01f, 0, 0.01f);
-        for (auto& b : bodies) poses.push_back(b->getWorldTransform());
+        for (auto& b : bodies) run.poses.push_back(b->getWorldTransform());
     }
     for (auto& h : hinges) world.removeConstraint(h.get());
     for (auto& b : bodies) world.removeRigidBody(b.get());
     world.removeRigidBody(&floor);
-    return poses;
+    run.packedSolves = row.PackedSolves();
+    return run;
 }
 
 TEST(RowSolverWorld, SolvesAsBulletsSolver) {
+    for (bool freeBox : {true, false})
     for (int iterations : {10, 30}) {
-        std::vector<btTransform> ours = FallingChain(true, iterations), bullet = FallingChain(false, iterations);
+        SCOPED_TRACE(freeBox ? "with a free body" : "all in the plane");
+        ChainRun run = FallingChain(true, iterations, freeBox);
+        const std::vector<btTransform>& ours = run.poses;
+        const std::vector<btTransform> bullet = FallingChain(false, iterations, freeBox).poses;
+        // Only a group wholly in the plane is packed.
+        if (freeBox) EXPECT_EQ(run.packedSolves, 0);
+        else EXPECT_GT(run.packedSolves, 0);
         ASSERT_EQ(ours.size(), bullet.size());
         bool same = true;
         for (size_t i = 0; i < ours.size() && same; ++i)
             same = SameBits(ours[i].getOrigin(), bullet[i].getOrigin()) && SameBits(ours[i].getBasis()[0], bullet[i].getBasis()[0]) &&
                    SameBits(ours[i].getBasis()[1], bullet[i].getBasis()[1]) && SameBits(ours[i].getBasis()[2], bullet[i].getBasis()[2]);
         EXPECT_TRUE(same) << iterations << " passes: the solve drifted from Bullet's";
-        EXPECT_LT(ours.back().getOrigin().y(), 0.25f) << "the box came to rest on the floor";
+        EXPECT_LT(ours.back().getOrigin().y(), freeBox ? 0.25f : 1.0f) << "the last body came down to the floor";
     }
 }
 
