@@ -7,7 +7,8 @@
 // built-in player; `--one TUCK RELEASE` runs one case of the sweep; `--step`, `--scale`,
 // `--iter`, `--substeps`, `--inner` and `--crouch` change the step, time scale, solver passes, Bullet steps
 // per fixed step, substeps inside each Bullet step and how long the first press is held; `--exact 1`
-// (or 0) solves the joints exactly through the joint tree (or by the passes) whatever the level says; `--assets DIR` reads what DIR holds before the game's own assets.
+// (or 0) solves the joints exactly through the joint tree (or by the passes) whatever the level says; `--settle 1`
+// ends those passes once the tree has settled with no other row to solve; `--assets DIR` reads what DIR holds before the game's own assets.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--substeps") && i + 1 < argc) s.substeps = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--inner") && i + 1 < argc) s.innerSubsteps = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--exact") && i + 1 < argc) s.exactJoints = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--settle") && i + 1 < argc) s.settleEarly = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--crouch") && i + 1 < argc) s.crouchSeconds = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) s.assetDir = argv[++i];
         else if (!std::strcmp(argv[i], "--autoplay") && i + 1 < argc) autoplay = std::atof(argv[++i]);

@@ -17,29 +17,31 @@ double Component(const btVector3& linear, const btVector3& angular, int axis) { 
 }  // namespace
 
 // A hinge's rows at the bodies' poses now, for closing its gap: its anchors along the world
-// axes, its axes along two directions across them; each with its error.
-void JointTree::HingeRows(Joint& j, bool rebuild) {
+// axes, its axes along two directions across them; each with its error. Returns the largest
+// error. Their compliance waits for the bodies' masses (HingeCompliance): a pass that finds the
+// gaps closed needs none.
+double JointTree::HingeRows(Joint& j) {
     const auto* hinge = static_cast<const btHingeConstraint*>(j.constraint);
     const btRigidBody& ra = hinge->getRigidBodyA();
     const btRigidBody& rb = hinge->getRigidBodyB();
-    const btTransform fa = ra.getCenterOfMassTransform() * hinge->getAFrame();
-    const btTransform fb = rb.getCenterOfMassTransform() * hinge->getBFrame();
-    const btVector3 gap = fb.getOrigin() - fa.getOrigin();
-    const btVector3 leverA = fa.getOrigin() - ra.getCenterOfMassPosition(), leverB = fb.getOrigin() - rb.getCenterOfMassPosition();
-    const btVector3 axis = fa.getBasis().getColumn(2);
-    const btVector3 crossed = axis.cross(fb.getBasis().getColumn(2));
+    const btTransform& ta = ra.getCenterOfMassTransform();
+    const btTransform& tb = rb.getCenterOfMassTransform();
+    // Of each frame in the world only its origin and its z axis are read: those, as the whole
+    // product of the transforms gives them.
+    const btVector3 originA = ta(hinge->getAFrame().getOrigin()), originB = tb(hinge->getBFrame().getOrigin());
+    const btMatrix3x3& frameA = hinge->getAFrame().getBasis();
+    const btMatrix3x3& frameB = hinge->getBFrame().getBasis();
+    const btVector3 axis(frameA.tdotz(ta.getBasis()[0]), frameA.tdotz(ta.getBasis()[1]), frameA.tdotz(ta.getBasis()[2]));
+    const btVector3 axisB(frameB.tdotz(tb.getBasis()[0]), frameB.tdotz(tb.getBasis()[1]), frameB.tdotz(tb.getBasis()[2]));
+    const btVector3 gap = originB - originA;
+    const btVector3 leverA = originA - ra.getCenterOfMassPosition(), leverB = originB - rb.getCenterOfMassPosition();
+    const btVector3 crossed = axis.cross(axisB);
     btVector3 across[2];
     btPlaneSpace1(axis, across[0], across[1]);
     const Body* a = j.a >= 0 ? &slots[static_cast<size_t>(j.a)] : nullptr;
     const Body* b = j.b >= 0 ? &slots[static_cast<size_t>(j.b)] : nullptr;
     const btVector3 zero(0, 0, 0);
-    if (!rebuild) {
-        for (int k = 0; k < j.rows; ++k) {
-            const int r = j.kind[k];
-            j.error[k] = r < 3 ? gap[r] : across[r - 3].dot(crossed);
-        }
-        return;
-    }
+    double worst = 0;
     j.rows = 0;
     for (int r = 0; r < 5; ++r) {
         btVector3 linear = zero, angularA, angularB;
@@ -54,7 +56,7 @@ void JointTree::HingeRows(Joint& j, bool rebuild) {
             error = across[r - 3].dot(crossed);
         }
         const int k = j.rows;
-        double norm = 0, diag = 0;
+        double norm = 0;
         for (int side = 0; side < 2; ++side) {
             const Body* body = side ? b : a;
             if (!body) continue;
@@ -65,18 +67,35 @@ void JointTree::HingeRows(Joint& j, bool rebuild) {
                 jac[k * body->dim + q] = v;
                 norm += v * v;
             }
-            for (int q = 0; q < body->dim; ++q)
-                for (int p = 0; p < body->dim; ++p) diag += jac[k * body->dim + q] * body->w[q * body->dim + p] * jac[k * body->dim + p];
         }
         if (!(norm > 1e-12)) continue;  // along locked directions only
-        j.compliance[k] = 1e-9 * diag;
         j.error[k] = error;
         j.kind[k] = r;
         j.capped[k] = false;
         j.held[k] = 0;
+        worst = std::max(worst, std::fabs(error));
         ++j.rows;
     }
+    j.heldRows = 0;
     nodes[static_cast<size_t>(j.node)].dim = j.rows;
+    return worst;
+}
+
+// A whisper of compliance on each of a hinge's rows, against its bodies' masses now.
+void JointTree::HingeCompliance(Joint& j) const {
+    const Body* a = j.a >= 0 ? &slots[static_cast<size_t>(j.a)] : nullptr;
+    const Body* b = j.b >= 0 ? &slots[static_cast<size_t>(j.b)] : nullptr;
+    for (int k = 0; k < j.rows; ++k) {
+        double diag = 0;
+        for (int side = 0; side < 2; ++side) {
+            const Body* body = side ? b : a;
+            if (!body) continue;
+            const double* jac = side ? j.jb : j.ja;
+            for (int q = 0; q < body->dim; ++q)
+                for (int p = 0; p < body->dim; ++p) diag += jac[k * body->dim + q] * body->w[q * body->dim + p] * jac[k * body->dim + p];
+        }
+        j.compliance[k] = 1e-9 * diag;
+    }
 }
 
 void JointTree::Project(int passes) {
@@ -86,27 +105,32 @@ void JointTree::Project(int passes) {
             // The bodies have turned since the step's rows were set up: the rows and masses at
             // their poses now, factored again every pass (a whipped chain does not close on a
             // factorisation kept from the first).
-            const bool rebuild = true;
-            if (rebuild)
-                for (int s = g.firstBody; s < g.endBody; ++s) FillInverseMass(slots[static_cast<size_t>(s)]);
             double worst = 0;
             for (int i = g.firstJoint; i < g.endJoint; ++i) {
                 Joint& j = joints[static_cast<size_t>(i)];
-                if (j.constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE) HingeRows(j, rebuild);
-                else std::fill(j.error, j.error + j.rows, 0.0);  // holds its pose as it is
-                for (int k = 0; k < j.rows; ++k) worst = std::max(worst, std::fabs(j.error[k]));
+                if (j.constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE) {
+                    worst = std::max(worst, HingeRows(j));
+                } else {
+                    std::fill(j.error, j.error + j.rows, 0.0);  // holds its pose as it is
+                }
             }
             // Closed, or no longer closing (far off, a pass can overshoot): the next step's
             // rows take what is left.
             if (worst < kClosed || worst > last) break;
             last = worst;
-            if (rebuild && !Factor(g)) break;
+            for (int s = g.firstBody; s < g.endBody; ++s) FillInverseMass(slots[static_cast<size_t>(s)]);
+            for (int i = g.firstJoint; i < g.endJoint; ++i) {
+                Joint& j = joints[static_cast<size_t>(i)];
+                if (j.constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE) HingeCompliance(j);
+            }
+            if (!Factor(g)) break;
+            Plan(g);  // the hinges' rows may be fewer than the step's
             for (int i = g.firstNode; i < g.endNode; ++i) {
                 Node& n = nodes[static_cast<size_t>(i)];
                 if (n.joint) std::copy(joints[static_cast<size_t>(n.ref)].error, joints[static_cast<size_t>(n.ref)].error + n.dim, n.x);
                 else std::fill(n.x, n.x + n.dim, 0.0);
             }
-            Substitute(g);
+            Substitute(g, false);
             for (int s = g.firstBody; s < g.endBody; ++s) {
                 const Body& b = slots[static_cast<size_t>(s)];
                 if (b.node < 0) continue;

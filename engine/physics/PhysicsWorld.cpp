@@ -125,6 +125,8 @@ void PhysicsWorld::SetInnerSubsteps(int n) { bt->solver.SetInnerSubsteps(n); }
 int PhysicsWorld::InnerSubsteps() const { return bt->solver.InnerSubsteps(); }
 void PhysicsWorld::SetExactJoints(bool on) { bt->solver.SetExactJoints(on); }
 bool PhysicsWorld::ExactJoints() const { return bt->solver.ExactJoints(); }
+void PhysicsWorld::SetSettleEarly(bool on) { bt->solver.settleEarly = on; }
+bool PhysicsWorld::SettleEarly() const { return bt->solver.settleEarly; }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     a &= 31;

@@ -68,6 +68,10 @@ public:
     // hinges' gaps after the bodies move. Off: Bullet's row pass for every row.
     void SetExactJoints(bool on);
     bool ExactJoints() const;
+    // With exact joints: a step's passes end once the joint tree has settled and no row is left to
+    // the passes (no contact, friction or joint outside the tree). Off by default.
+    void SetSettleEarly(bool on);
+    bool SettleEarly() const;
     int SolverIterations() const { return solverIterations; }
     // Most solver passes per fixed step, summed over its substeps (0: no cap): the quality level's
     // budget. It only lowers what SetSolverIterations asked for, never raises it, and leaves at

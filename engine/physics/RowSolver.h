@@ -38,6 +38,10 @@ public:
     // Most passes that close the hinges' gaps after the bodies moved, with exact joints; they stop
     // once the gaps are closed.
     int projectionPasses = 8;
+    // With exact joints, the passes end early once nothing is left for them: no row outside the
+    // tree this step (no contact, friction or joint the tree did not take) and the tree's last
+    // solve settled. In the air every further pass would solve a solved system again.
+    bool settleEarly = false;
     // The world calls this once the bodies have moved.
     void AfterIntegration() {
         if (!tree.Empty()) tree.Project(projectionPasses);
@@ -85,6 +89,7 @@ private:
     JointTree tree;
     btScalar SolveWithTree(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                            btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer);
+    bool RowsOutsideTree(btTypedConstraint** constraints, int numConstraints) const;
     // The plain pass on packed rows when every moving body of the group keeps to one plane.
     PlanarRows planar;
     int packedSolves = 0;

@@ -4,6 +4,7 @@
 // module.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -87,8 +88,10 @@ inline bool Invert(const double* a, double* out, int n) {
 // blocks a chain has (the same sums in the same order as the general loops).
 template <int R, int C>
 inline void PushUp(const double* l, const double* x, double* y) {  // y -= l x
+#pragma GCC unroll 6
     for (int r = 0; r < R; ++r) {
         double s = 0;
+#pragma GCC unroll 6
         for (int k = 0; k < C; ++k) s += l[r * C + k] * x[k];
         y[r] -= s;
     }
@@ -96,17 +99,22 @@ inline void PushUp(const double* l, const double* x, double* y) {  // y -= l x
 template <int N>
 inline void Scale(const double* dinv, double* x) {  // x = dinv x
     double y[kDim];
+#pragma GCC unroll 6
     for (int r = 0; r < N; ++r) y[r] = x[r];
+#pragma GCC unroll 6
     for (int r = 0; r < N; ++r) {
         double s = 0;
+#pragma GCC unroll 6
         for (int k = 0; k < N; ++k) s += dinv[r * N + k] * y[k];
         x[r] = s;
     }
 }
 template <int R, int C>
 inline void PullDown(const double* l, const double* y, double* x) {  // x -= l^T y
+#pragma GCC unroll 6
     for (int c = 0; c < C; ++c) {
         double s = 0;
+#pragma GCC unroll 6
         for (int r = 0; r < R; ++r) s += l[r * C + c] * y[r];
         x[c] -= s;
     }
@@ -167,4 +175,69 @@ inline void ScaleBlock(int n, const double* dinv, double* x) {
         default: ScaleAny(n, dinv, x);
     }
 }
+
+// One node's part of a substitution, its block sizes fixed: the child's dims D, its parent's P
+// (0 for a root). Down the tree, leaves first: what the node hands its parent (y -= l x), then
+// its own pivot (x = dinv x); back up, parents first: what the parent's solution takes from it
+// (x -= l^T y). A table of them by sizes, so a pass over the nodes does no size tests.
+using ForwardStep = void (*)(const double* l, const double* dinv, double* x, double* parent);
+using BackStep = void (*)(const double* l, const double* parent, double* x);
+// The factorisation's coupling, the same way: l = h dinv, and the parent's pivot less l h^T.
+using CoupleStep = void (*)(const double* h, const double* dinv, double* l, double* parentPivot);
+
+template <int P, int D>
+void Forward(const double* l, const double* dinv, double* x, double* parent) {
+    if constexpr (P > 0) PushUp<P, D>(l, x, parent);
+    Scale<D>(dinv, x);
+}
+template <int P, int D>
+void Back(const double* l, const double* parent, double* x) {
+    PullDown<P, D>(l, parent, x);
+}
+template <int P, int D>
+void Couple(const double* h, const double* dinv, double* l, double* pd) {
+#pragma GCC unroll 6
+    for (int r = 0; r < P; ++r)
+#pragma GCC unroll 6
+        for (int c = 0; c < D; ++c) {
+            double s = 0;
+#pragma GCC unroll 6
+            for (int k = 0; k < D; ++k) s += h[r * D + k] * dinv[k * D + c];
+            l[r * D + c] = s;
+        }
+#pragma GCC unroll 6
+    for (int r = 0; r < P; ++r)
+#pragma GCC unroll 6
+        for (int c = 0; c < P; ++c) {
+            double s = 0;
+#pragma GCC unroll 6
+            for (int k = 0; k < D; ++k) s += l[r * D + k] * h[c * D + k];
+            pd[r * P + c] -= s;
+        }
+}
+
+template <template <int, int> class Make, int P, int... D>
+constexpr auto StepRow(std::integer_sequence<int, D...>) {
+    return std::array{Make<P, D>::value...};
+}
+template <template <int, int> class Make, int... P>
+constexpr auto StepTable(std::integer_sequence<int, P...>) {
+    return std::array{StepRow<Make, P>(std::make_integer_sequence<int, kDim + 1>{})...};
+}
+template <int P, int D>
+struct MakeForward {
+    static constexpr ForwardStep value = &Forward<P, D>;
+};
+template <int P, int D>
+struct MakeBack {
+    static constexpr BackStep value = &Back<P, D>;
+};
+template <int P, int D>
+struct MakeCouple {
+    static constexpr CoupleStep value = &Couple<P, D>;
+};
+// Indexed [parent dims][child dims], each 0 to kDim.
+inline constexpr auto kForward = StepTable<MakeForward>(std::make_integer_sequence<int, kDim + 1>{});
+inline constexpr auto kBack = StepTable<MakeBack>(std::make_integer_sequence<int, kDim + 1>{});
+inline constexpr auto kCouple = StepTable<MakeCouple>(std::make_integer_sequence<int, kDim + 1>{});
 }  // namespace eng::phys::blocks

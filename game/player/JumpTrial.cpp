@@ -68,6 +68,7 @@ static void OverrideSolverBudget(const JumpTrialSettings& s) {
     if (s.substeps > 0) physics->SetSubsteps(s.substeps);
     if (s.innerSubsteps > 0) physics->SetInnerSubsteps(s.innerSubsteps);
     if (s.exactJoints >= 0) physics->SetExactJoints(s.exactJoints > 0);
+    if (s.settleEarly >= 0) physics->SetSettleEarly(s.settleEarly > 0);
 }
 
 JumpTrialResult RunJumpTrial(const JumpTrialSettings& s) {

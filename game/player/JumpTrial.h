@@ -32,6 +32,7 @@ struct JumpTrialSettings {
     int substeps = 0;          // Bullet steps per fixed step; 0: the level's own
     int innerSubsteps = 0;     // substeps inside each Bullet step; 0: the level's own
     int exactJoints = -1;      // 1: joints solved exactly, 0: by the passes; -1: the level's own
+    int settleEarly = -1;      // 1: exact joints' passes end once settled with nothing else to solve; 0: never; -1: the world's own
     double timeScale = 1;
     double watchAfterTouchdown = 0.6;  // seconds the landing is watched
     // Held landings: a run that stretched in the air presses again just before the predicted

@@ -227,6 +227,71 @@ TEST(JointTree, LoopsStillHold) {
     }
 }
 
+// Four bars hung from a world pivot, let go level along z: they whip down, into the floor when
+// there is one (its top at y = 0).
+struct Whip {
+    std::vector<Vec3> at;  // the bars' centres at the end
+    float worstGap = 0;
+};
+
+Whip WhipChain(int passes, bool settleEarly, bool floor) {
+    Log::SetQuiet(true);
+    Chain c(true, passes, true);
+    c.physics.SetSettleEarly(settleEarly);
+    if (floor) {
+        GameObject* ground = c.engine.world.CreateObject("Floor");
+        ground->transform.SetPosition(Vec3(0, -0.5f, 0));
+        ground->AddComponent<BoxCollider>()->size = Vec3(20, 1, 20);
+    }
+    Rigidbody* above = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const float from = 0.3f * static_cast<float>(i);
+        Rigidbody* bar = c.Bar("Bar" + std::to_string(i), Vec3(0, 0.8f, from + 0.15f), Vec3(0.05f, 0.05f, 0.3f), 1);
+        c.Join(bar, above, Vec3(0, 0.8f, from));
+        above = bar;
+    }
+    Whip w;
+    for (int i = 0; i < 100; ++i) {
+        c.Step();
+        w.worstGap = std::max(w.worstGap, c.WorstGap());
+    }
+    for (Rigidbody* rb : c.bars) w.at.push_back(rb->transform().GetPosition());
+    return w;
+}
+
+// A hinged pair of slabs set a little into the floor, so that every step has contacts.
+Whip LyingPair(bool settleEarly) {
+    Log::SetQuiet(true);
+    Chain c(true, 30, true);
+    c.physics.SetSettleEarly(settleEarly);
+    GameObject* ground = c.engine.world.CreateObject("Floor");
+    ground->transform.SetPosition(Vec3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vec3(20, 1, 20);
+    Rigidbody* left = c.Bar("Left", Vec3(0, 0.095f, -0.26f), Vec3(0.5f, 0.2f, 0.5f), 3);
+    Rigidbody* right = c.Bar("Right", Vec3(0, 0.095f, 0.26f), Vec3(0.5f, 0.2f, 0.5f), 1);
+    c.Join(right, left, Vec3(0, 0.095f, 0));
+    Whip w;
+    for (int i = 0; i < 60; ++i) c.Step();
+    for (Rigidbody* rb : c.bars) w.at.push_back(rb->transform().GetPosition());
+    return w;
+}
+
+// Ending the passes early: alone in the air the chain's passes stop once the tree has settled
+// (the later passes, which would only have polished the last bits, are not run) and its joints
+// hold as with every pass; with contacts left to the passes the switch changes nothing.
+TEST(JointTree, SettledPassesEndEarlyOnlyWithNothingLeft) {
+    const Whip air = WhipChain(30, true, false), airAll = WhipChain(30, false, false);
+    EXPECT_NE(air.at, airAll.at) << "the passes went on after the tree had settled";
+    EXPECT_LT(air.worstGap, 2e-3f) << "the chain comes apart";
+    EXPECT_NEAR(air.worstGap, airAll.worstGap, 5e-4f);
+    for (size_t i = 0; i < air.at.size(); ++i) EXPECT_LT(glm::length(air.at[i] - airAll.at[i]), 1e-3f) << "bar " << i;
+    const Whip ground = WhipChain(30, true, true), groundAll = WhipChain(30, false, true);
+    EXPECT_LT(ground.at.back().y, 0.2f) << "the chain never reached the floor";
+    EXPECT_LT(ground.worstGap, 2e-3f);
+    const Whip lying = LyingPair(true), lyingAll = LyingPair(false);
+    EXPECT_EQ(lying.at, lyingAll.at) << "the passes ended with contacts left to solve";
+}
+
 TEST(JointTree, SteadyStepDoesNotAllocate) {
     Chain c(true, 10, true);
     GameObject* floor = c.engine.world.CreateObject("Floor");
