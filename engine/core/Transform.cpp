@@ -8,6 +8,21 @@
 
 namespace eng {
 
+namespace {
+// One counter per thread: an engine and its objects live on one thread.
+thread_local uint64_t writeClock = 0;
+}  // namespace
+
+uint64_t Transform::StampNow() { return writeClock; }
+
+void Transform::Touch() { stamp = ++writeClock; }
+
+bool Transform::ChangedSince(uint64_t since) const {
+    for (const Transform* t = this; t; t = t->parent ? &t->parent->transform : nullptr)
+        if (t->stamp > since) return true;
+    return false;
+}
+
 int Transform::GetSiblingIndex() const {
     if (!parent) return 0;
     auto& sib = parent->transform.children;
@@ -42,6 +57,7 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     parent = newParent;
     if (parent) parent->transform.children.push_back(owner);
+    Touch();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
@@ -58,6 +74,7 @@ Vec3 Transform::GetPosition() const {
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition = parent ? parent->transform.InverseTransformPoint(p) : p;
+    Touch();
 }
 
 Quat Transform::GetRotation() const {
@@ -67,6 +84,7 @@ Quat Transform::GetRotation() const {
 
 void Transform::SetRotation(const Quat& q) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->transform.GetRotation()) * q : q);
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -104,14 +122,22 @@ void Transform::Translate(const Vec3& d, Space relativeTo) {
 
 void Transform::Rotate(const Vec3& euler, Space relativeTo) {
     Quat q = EulerToQuat(euler);
-    if (relativeTo == Space::Self) localRotation = glm::normalize(localRotation * q);
-    else SetRotation(q * GetRotation());
+    if (relativeTo == Space::Self) {
+        localRotation = glm::normalize(localRotation * q);
+        Touch();
+    } else {
+        SetRotation(q * GetRotation());
+    }
 }
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space relativeTo) {
     Quat q = glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
-    if (relativeTo == Space::Self) localRotation = glm::normalize(localRotation * q);
-    else SetRotation(q * GetRotation());
+    if (relativeTo == Space::Self) {
+        localRotation = glm::normalize(localRotation * q);
+        Touch();
+    } else {
+        SetRotation(q * GetRotation());
+    }
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {

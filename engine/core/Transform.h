@@ -1,7 +1,9 @@
 // Where an object is: local position, rotation and scale relative to its parent, and the world
 // values derived through the parent chain. World values are computed on demand, so a parent that
-// moves carries its children with no bookkeeping.
+// moves carries its children with no bookkeeping. Every write stamps the transform from a counter
+// of its thread, so a reader that remembers a world pose can tell cheaply that it still holds.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -14,7 +16,7 @@ enum class Space { Self, World };
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner(owner) {}
+    explicit Transform(GameObject* owner) : owner(owner) { Touch(); }
 
     GameObject* Owner() const { return owner; }
     GameObject* Parent() const { return parent; }
@@ -29,13 +31,25 @@ public:
     bool IsChildOf(const GameObject* ancestor) const;
 
     Vec3 GetLocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vec3& p) { localPosition = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition = p;
+        Touch();
+    }
     Quat GetLocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quat& q) { localRotation = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation = glm::normalize(q);
+        Touch();
+    }
     Vec3 GetLocalScale() const { return localScale; }
-    void SetLocalScale(const Vec3& s) { localScale = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale = s;
+        Touch();
+    }
     Vec3 GetLocalEulerAngles() const { return QuatToEuler(localRotation); }
-    void SetLocalEulerAngles(const Vec3& deg) { localRotation = EulerToQuat(deg); }
+    void SetLocalEulerAngles(const Vec3& deg) {
+        localRotation = EulerToQuat(deg);
+        Touch();
+    }
 
     Vec3 GetPosition() const;
     void SetPosition(const Vec3& p);
@@ -62,7 +76,15 @@ public:
     void Rotate(const Vec3& axis, float degrees, Space relativeTo = Space::Self);
     void LookAt(const Vec3& worldPoint, const Vec3& worldUp = kUp);
 
+    // The stamp of this moment on this thread: every later write to any transform is stamped
+    // higher. A reader keeps it beside a world pose it read.
+    static uint64_t StampNow();
+    // Whether this transform or one above it was written after `stamp` (a StampNow() value). When
+    // not, the world pose reads exactly as it did then.
+    bool ChangedSince(uint64_t stamp) const;
+
 private:
+    void Touch();  // a write: local values or parent
     friend class GameObject;
     friend class World;
     GameObject* owner;
@@ -71,6 +93,7 @@ private:
     Vec3 localPosition{0, 0, 0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1, 1, 1};
+    uint64_t stamp = 0;  // when last written (StampNow's counter)
 };
 
 }  // namespace eng

@@ -112,6 +112,7 @@ void PhysicsWorld::BuildCollider(Collider& c) {
     s.inWorld = true;
     s.seenPosition = c.transform().GetPosition();
     s.seenRotation = c.transform().GetRotation();
+    s.seenStamp = Transform::StampNow();
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& rb) {
@@ -205,6 +206,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     }
     s.seenPosition = rb.transform().GetPosition();
     s.seenRotation = rb.transform().GetRotation();
+    s.seenStamp = Transform::StampNow();
     for (Collider* c : s.triggers) {
         ColliderState& cs = c->State();
         cs.localInBody = poseInv * ObjectPose(*c->gameObject) * cs.shapeOffset;

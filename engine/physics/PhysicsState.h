@@ -39,6 +39,7 @@ struct ColliderState {
     int layer = -1;
     Vec3 seenPosition{0};
     Quat seenRotation{1, 0, 0, 0};
+    uint64_t seenStamp = 0;  // Transform::StampNow() when the pose was seen
 };
 
 struct RigidbodyState {
@@ -64,6 +65,7 @@ struct RigidbodyState {
     // The object's pose as last written or seen, to notice game code moving it.
     Vec3 seenPosition{0};
     Quat seenRotation{1, 0, 0, 0};
+    uint64_t seenStamp = 0;  // Transform::StampNow() when the pose was seen
     Vec3 velocityBeforeStep{0};
     bool hasKinematicTarget = false;
     btTransform kinematicTarget = btTransform::getIdentity();

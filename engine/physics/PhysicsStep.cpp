@@ -22,6 +22,16 @@ float BulletDamping(float drag, float dt) {
     return std::clamp(1 - std::pow(keep, 1 / dt), 0.0f, 1.0f);
 }
 
+// Whether the object's world pose differs from the one last seen. Reading it walks the parent
+// chain, so an object that nothing wrote since is taken as it was; one written with the same
+// values is seen again.
+bool PoseMoved(const Transform& t, const Vec3& seenPosition, const Quat& seenRotation, uint64_t& seenStamp) {
+    if (!t.ChangedSince(seenStamp)) return false;
+    if (t.GetPosition() != seenPosition || t.GetRotation() != seenRotation) return true;
+    seenStamp = Transform::StampNow();
+    return false;
+}
+
 btVector3 Factor(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
     return btVector3(HasAny(c, x) ? 0 : 1, HasAny(c, y) ? 0 : 1, HasAny(c, z) ? 0 : 1);
 }
@@ -110,6 +120,7 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
     Transform& t = rb.transform();
     s.seenPosition = t.GetPosition();
     s.seenRotation = t.GetRotation();
+    s.seenStamp = Transform::StampNow();
     btTransform x = ToBt(s.seenPosition, s.seenRotation) * s.comLocal;
     s.body->setWorldTransform(x);
     s.body->setInterpolationWorldTransform(x);
@@ -140,10 +151,7 @@ void PhysicsWorld::PushMovedTransforms() {
             s.layer = rb->gameObject->layer & 31;
             RefreshFilter(*s.body, s.layer, false);
         }
-        Transform& t = rb->transform();
-        Vec3 p = t.GetPosition();
-        Quat q = t.GetRotation();
-        if (p != s.seenPosition || q != s.seenRotation) {
+        if (PoseMoved(rb->transform(), s.seenPosition, s.seenRotation, s.seenStamp)) {
             Teleport(*rb);
         } else if (s.hasKinematicTarget) {
             s.body->setWorldTransform(s.kinematicTarget);  // Bullet derives the velocity from the move
@@ -157,13 +165,11 @@ void PhysicsWorld::PushMovedTransforms() {
             s.layer = c->gameObject->layer & 31;
             RefreshFilter(*s.object, s.layer, false);
         }
-        Transform& t = c->transform();
-        Vec3 p = t.GetPosition();
-        Quat q = t.GetRotation();
-        if (p != s.seenPosition || q != s.seenRotation) {
-            s.seenPosition = p;
-            s.seenRotation = q;
-            s.object->setWorldTransform(ToBt(p, q) * s.shapeOffset);
+        if (PoseMoved(c->transform(), s.seenPosition, s.seenRotation, s.seenStamp)) {
+            s.seenPosition = c->transform().GetPosition();
+            s.seenRotation = c->transform().GetRotation();
+            s.seenStamp = Transform::StampNow();
+            s.object->setWorldTransform(ToBt(s.seenPosition, s.seenRotation) * s.shapeOffset);
             bt->world.updateSingleAabb(s.object.get());
         }
     }
@@ -182,6 +188,7 @@ void PhysicsWorld::PullBodyTransforms() {
         // Parents are written first, so what reads back now is final.
         s.seenPosition = t.GetPosition();
         s.seenRotation = t.GetRotation();
+        s.seenStamp = Transform::StampNow();
         if (!rb->isKinematic) bt->world.updateSingleAabb(s.body.get());  // queries see the new pose
         for (Collider* c : s.triggers)
             if (c->State().object) {
