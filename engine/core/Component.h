@@ -6,6 +6,7 @@
 // destroyed (children's components before their parent's).
 #pragma once
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Reflection.h"
@@ -85,5 +86,24 @@ private:
     bool started = false;
     bool startQueued = false;
 };
+
+// Whether T carries its own description (ENG_COMPONENT). For those, what a component is reads
+// off its chain of descriptions, a walk of a few pointers, where dynamic_cast compares type
+// names at every step; lookups over a whole scene each frame spent most of the game's time so.
+template <class T>
+inline constexpr bool kDescribedComponent =
+    std::is_base_of_v<Component, T> && std::is_same_v<decltype(&T::GetTypeInfo), const TypeInfo& (T::*)() const>;
+
+// dynamic_cast<T*>(c), through the descriptions where T has one.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (kDescribedComponent<T>) return c && c->GetTypeInfo().Derives(TypeOf<T>()) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace eng

@@ -31,6 +31,10 @@ TypeRegistry& TypeRegistry::Get() {
 
 void TypeRegistry::Add(const TypeInfo& info) { byName[info.name] = &info; }
 
+void TypeRegistry::All(std::vector<const TypeInfo*>& out) const {
+    for (const auto& [name, info] : byName) out.push_back(info);
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = byName.find(name);
     return it == byName.end() ? nullptr : it->second;

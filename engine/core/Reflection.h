@@ -48,10 +48,18 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     bool isComponent = false;
     std::function<Component*()> createComponent;  // null for abstract types and records
+    // dynamic_cast to this type, for components: what Derives must agree with.
+    bool (*holds)(const Component*) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
     bool IsA(const TypeInfo& other) const;
+    // This very description or one up its chain of bases: pointers only, as cheap as it gets.
+    bool Derives(const TypeInfo& other) const {
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t == &other) return true;
+        return false;
+    }
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;  // own or inherited
 };
@@ -97,6 +105,7 @@ public:
     static TypeRegistry& Get();
     void Add(const TypeInfo& info);
     const TypeInfo* Find(std::string_view name) const;
+    void All(std::vector<const TypeInfo*>& out) const;
 
 private:
     std::map<std::string, const TypeInfo*, std::less<>> byName;
@@ -138,6 +147,8 @@ TypeInfo BuildTypeInfo() {
             info.methods.push_back({bm.name, [c = bm.call](void* o) { c(static_cast<B*>(static_cast<T*>(o))); }});
     }
     info.isComponent = std::is_base_of_v<Component, T>;
+    if constexpr (std::is_base_of_v<Component, T>)
+        info.holds = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.createComponent = [] { return static_cast<Component*>(new T()); };
     if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {

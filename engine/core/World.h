@@ -169,7 +169,7 @@ template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
     for (Component* c : components) {
         if (c->IsDestroyRequested()) continue;
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject->ActiveInHierarchy())) return t;
+        if (auto* t = ComponentCast<T>(c); t && (includeInactive || c->gameObject->ActiveInHierarchy())) return t;
     }
     return nullptr;
 }
@@ -178,7 +178,7 @@ template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
     for (Component* c : components) {
         if (c->IsDestroyRequested()) continue;
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject->ActiveInHierarchy())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c); t && (includeInactive || c->gameObject->ActiveInHierarchy())) out.push_back(t);
     }
 }
 
@@ -186,7 +186,7 @@ template <class T>
 int World::CountObjectsOfType(bool includeInactive) const {
     int n = 0;
     for (Component* c : components)
-        if (!c->IsDestroyRequested() && dynamic_cast<T*>(c) && (includeInactive || c->gameObject->ActiveInHierarchy())) ++n;
+        if (!c->IsDestroyRequested() && ComponentCast<T>(c) && (includeInactive || c->gameObject->ActiveInHierarchy())) ++n;
     return n;
 }
 

@@ -15,10 +15,10 @@ namespace {
 void Collect(const GameObject* go, UiGroupState& s) {
     bool fresh = false;
     for (auto& c : go->Components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsEnabled() && g->ignoreParentGroups) fresh = true;
+        if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->IsEnabled() && g->ignoreParentGroups) fresh = true;
     if (!fresh && go->transform.Parent()) Collect(go->transform.Parent(), s);
     for (auto& c : go->Components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsEnabled() && !g->IsDestroyRequested()) s.Apply(*g);
+        if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->IsEnabled() && !g->IsDestroyRequested()) s.Apply(*g);
 }
 }  // namespace
 

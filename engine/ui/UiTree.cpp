@@ -25,9 +25,9 @@ void UiTree::Add(GameObject* go, const UiFrame& frame, const UiNode* parent) {
     for (auto& comp : go->Components()) {
         Component* c = comp.get();
         if (!c->IsEnabled() || c->IsDestroyRequested()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c)) n.groups.Apply(*g);
-        else if (auto* gr = dynamic_cast<Graphic*>(c); gr && !n.graphic) n.graphic = gr;
-        else if (dynamic_cast<RectMask2D*>(c)) masks = true;
+        if (auto* g = ComponentCast<CanvasGroup>(c)) n.groups.Apply(*g);
+        else if (auto* gr = ComponentCast<Graphic>(c); gr && !n.graphic) n.graphic = gr;
+        else if (ComponentCast<RectMask2D>(c)) masks = true;
     }
     if (masks) {
         const UiRect own = frame.ScreenBounds();

@@ -9,7 +9,7 @@ Camera* Camera::Main() {
     if (!e) return nullptr;
     Camera* any = nullptr;
     for (Component* c : e->world.AllComponents()) {
-        auto* cam = dynamic_cast<Camera*>(c);
+        auto* cam = ComponentCast<Camera>(c);
         if (!cam || !cam->IsActiveAndEnabled() || cam->IsDestroyRequested()) continue;
         if (cam->gameObject->CompareTag("MainCamera")) return cam;
         if (!any) any = cam;
