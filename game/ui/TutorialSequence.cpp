@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/GameStatics.h"
 #include "game/player/QX_Controller.h"
 #include "game/publisher/Localization.h"
 #include "game/race/GoalLine.h"
@@ -15,7 +16,17 @@ constexpr double kHeldAfterJump = 0.5;  // game seconds the finger must stay off
 
 TutorialSequence* TutorialSequence::Active() {
     eng::Engine* engine = eng::Engine::Current();
-    return engine ? engine->world.FindObjectOfType<TutorialSequence>() : nullptr;
+    if (!engine) return nullptr;
+    // Asked every frame by the screen player, in levels that have none: no tutorial can appear
+    // while the world's lookups stand as they were at the last miss.
+    struct Miss {
+        uint64_t at = 0;
+    };
+    Miss& miss = GameStatics::Get<Miss>();
+    if (miss.at != 0 && miss.at == engine->world.LookupVersion()) return nullptr;
+    TutorialSequence* found = engine->world.FindObjectOfType<TutorialSequence>();
+    miss.at = found ? 0 : engine->world.LookupVersion();
+    return found;
 }
 
 void TutorialSequence::Start() {
