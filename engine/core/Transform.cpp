@@ -122,22 +122,14 @@ void Transform::Translate(const Vec3& d, Space relativeTo) {
 
 void Transform::Rotate(const Vec3& euler, Space relativeTo) {
     Quat q = EulerToQuat(euler);
-    if (relativeTo == Space::Self) {
-        localRotation = glm::normalize(localRotation * q);
-        Touch();
-    } else {
-        SetRotation(q * GetRotation());
-    }
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation * q);
+    else SetRotation(q * GetRotation());
 }
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space relativeTo) {
     Quat q = glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
-    if (relativeTo == Space::Self) {
-        localRotation = glm::normalize(localRotation * q);
-        Touch();
-    } else {
-        SetRotation(q * GetRotation());
-    }
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation * q);
+    else SetRotation(q * GetRotation());
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {

@@ -42,6 +42,9 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T> int CountObjectsOfType(bool includeInactive = false) const;
+    // FindObjectOfType for lookups asked every frame that mostly find nothing: `missedAt` keeps
+    // the lookup version of the last miss, and while it stands nothing can have appeared.
+    template <class T> T* FindObjectOfTypeSinceMiss(uint64_t& missedAt) const;
     GameObject* Find(std::string_view pathOrName) const;  // active objects only
     GameObject* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
@@ -172,6 +175,14 @@ T* World::FindObjectOfType(bool includeInactive) const {
         if (auto* t = ComponentCast<T>(c); t && (includeInactive || c->gameObject->ActiveInHierarchy())) return t;
     }
     return nullptr;
+}
+
+template <class T>
+T* World::FindObjectOfTypeSinceMiss(uint64_t& missedAt) const {
+    if (missedAt != 0 && missedAt == lookupVersion) return nullptr;
+    T* found = FindObjectOfType<T>();
+    missedAt = found ? 0 : lookupVersion;
+    return found;
 }
 
 template <class T>

@@ -22,14 +22,17 @@ float BulletDamping(float drag, float dt) {
     return std::clamp(1 - std::pow(keep, 1 / dt), 0.0f, 1.0f);
 }
 
-// Whether the object's world pose differs from the one last seen. Reading it walks the parent
-// chain, so an object that nothing wrote since is taken as it was; one written with the same
-// values is seen again.
-bool PoseMoved(const Transform& t, const Vec3& seenPosition, const Quat& seenRotation, uint64_t& seenStamp) {
+// Whether the object's world pose differs from the one last seen, which it then becomes. Reading
+// it walks the parent chain, so an object that nothing wrote since is taken as it was.
+bool SeePose(const Transform& t, Vec3& seenPosition, Quat& seenRotation, uint64_t& seenStamp) {
     if (!t.ChangedSince(seenStamp)) return false;
-    if (t.GetPosition() != seenPosition || t.GetRotation() != seenRotation) return true;
     seenStamp = Transform::StampNow();
-    return false;
+    const Vec3 p = t.GetPosition();
+    const Quat q = t.GetRotation();
+    if (p == seenPosition && q == seenRotation) return false;
+    seenPosition = p;
+    seenRotation = q;
+    return true;
 }
 
 btVector3 Factor(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
@@ -151,7 +154,7 @@ void PhysicsWorld::PushMovedTransforms() {
             s.layer = rb->gameObject->layer & 31;
             RefreshFilter(*s.body, s.layer, false);
         }
-        if (PoseMoved(rb->transform(), s.seenPosition, s.seenRotation, s.seenStamp)) {
+        if (SeePose(rb->transform(), s.seenPosition, s.seenRotation, s.seenStamp)) {
             Teleport(*rb);
         } else if (s.hasKinematicTarget) {
             s.body->setWorldTransform(s.kinematicTarget);  // Bullet derives the velocity from the move
@@ -165,10 +168,7 @@ void PhysicsWorld::PushMovedTransforms() {
             s.layer = c->gameObject->layer & 31;
             RefreshFilter(*s.object, s.layer, false);
         }
-        if (PoseMoved(c->transform(), s.seenPosition, s.seenRotation, s.seenStamp)) {
-            s.seenPosition = c->transform().GetPosition();
-            s.seenRotation = c->transform().GetRotation();
-            s.seenStamp = Transform::StampNow();
+        if (SeePose(c->transform(), s.seenPosition, s.seenRotation, s.seenStamp)) {
             s.object->setWorldTransform(ToBt(s.seenPosition, s.seenRotation) * s.shapeOffset);
             bt->world.updateSingleAabb(s.object.get());
         }

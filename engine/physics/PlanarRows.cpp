@@ -109,16 +109,7 @@ inline __attribute__((always_inline)) float Solve(PlanarRows::Row& c, PlanarRows
     const float vb = (c.ny[1] * rb.vy + c.nz[1] * rb.vz) + c.rx[1] * rb.wx;
     delta -= va * c.jacInv;
     delta -= vb * c.jacInv;
-    const float sum = applied + delta;
-    if (sum < c.lower) {
-        delta = c.lower - applied;
-        c.applied = c.lower;
-    } else if (kUpper && sum > c.upper) {
-        delta = c.upper - applied;
-        c.applied = c.upper;
-    } else {
-        c.applied = sum;
-    }
+    delta = ClampRow<kUpper>(c.applied, delta, c.lower, c.upper);
     PlanarRows::Body& wa = bodies[c.write[0]];
     wa.vy += c.ky[0] * delta;
     wa.vz += c.kz[0] * delta;

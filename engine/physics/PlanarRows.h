@@ -16,6 +16,25 @@
 
 namespace eng::phys {
 
+// A row's impulse after a pass asks `delta` more, kept within its bounds (the upper one only
+// with kUpper): stores it in `applied` and returns the change it made. Bullet's kernel, as
+// both the general and the packed pass run it.
+template <bool kUpper>
+inline __attribute__((always_inline)) float ClampRow(float& applied, float delta, float lower, float upper) {
+    const float old = applied;
+    const float sum = old + delta;
+    if (sum < lower) {
+        applied = lower;
+        return lower - old;
+    }
+    if (kUpper && sum > upper) {
+        applied = upper;
+        return upper - old;
+    }
+    applied = sum;
+    return delta;
+}
+
 class PlanarRows {
 public:
     struct Pools {

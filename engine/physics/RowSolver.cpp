@@ -45,16 +45,7 @@ inline __attribute__((always_inline)) float Solve(btSolverBody& a, btSolverBody&
     Projections v = Project(a, b, c);
     delta -= v.a * c.m_jacDiagABInv;
     delta -= v.b * c.m_jacDiagABInv;
-    const float sum = applied + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - applied;
-        c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (kUpper && sum > c.m_upperLimit) {
-        delta = c.m_upperLimit - applied;
-        c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
+    delta = ClampRow<kUpper>(c.m_appliedImpulse, delta, c.m_lowerLimit, c.m_upperLimit);
     Apply(a, c.m_contactNormal1, c.m_angularComponentA, delta);
     Apply(b, c.m_contactNormal2, c.m_angularComponentB, delta);
     return static_cast<float>(delta * (1. / c.m_jacDiagABInv));

@@ -25,12 +25,10 @@ public:
         State& s = GameStatics::Get<State>();
         if (T* live = s._instance.Get()) return live;
         eng::World& world = eng::Engine::Current()->world;
-        // Asked every frame on scenes that have no such manager: nothing can have appeared
-        // while the world's lookups stand as they were at the last miss.
-        if (s._missedAt != 0 && s._missedAt == world.LookupVersion()) return nullptr;
-        T* found = world.FindObjectOfType<T>();
+        // Asked every frame, also on scenes that have no such manager.
+        T* found = world.FindObjectOfTypeSinceMiss<T>(s._missedAt);
+        if (!found) return nullptr;
         s._instance = found;
-        s._missedAt = found ? 0 : world.LookupVersion();
         if (world.CountObjectsOfType<T>() >= 2)
             eng::Log::Warning(std::string("There is more than one manager of this type in this scene : ") + T::kTypeName);
         return found;

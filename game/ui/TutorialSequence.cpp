@@ -17,16 +17,11 @@ constexpr double kHeldAfterJump = 0.5;  // game seconds the finger must stay off
 TutorialSequence* TutorialSequence::Active() {
     eng::Engine* engine = eng::Engine::Current();
     if (!engine) return nullptr;
-    // Asked every frame by the screen player, in levels that have none: no tutorial can appear
-    // while the world's lookups stand as they were at the last miss.
+    // Asked every frame by the screen player, also in levels that have none.
     struct Miss {
         uint64_t at = 0;
     };
-    Miss& miss = GameStatics::Get<Miss>();
-    if (miss.at != 0 && miss.at == engine->world.LookupVersion()) return nullptr;
-    TutorialSequence* found = engine->world.FindObjectOfType<TutorialSequence>();
-    miss.at = found ? 0 : engine->world.LookupVersion();
-    return found;
+    return engine->world.FindObjectOfTypeSinceMiss<TutorialSequence>(GameStatics::Get<Miss>().at);
 }
 
 void TutorialSequence::Start() {
