@@ -130,6 +130,9 @@ private:
     void Push(const Joint& j, int k, double impulse, btSolverBody* bodies);
     double HingeRows(Joint& j);
     void HingeCompliance(Joint& j) const;
+    double MeasureGaps(const Group& g);
+    void SavePoses(const Group& g);
+    void RestorePoses(const Group& g);
     int SlotOf(btAlignedObjectArray<btSolverBody>& bodies, int solverId, int firstBody);
     bool TakeRows(Joint& j, btConstraintArray& rows, int begin, int end);
     int Find(int slot);
@@ -151,6 +154,7 @@ private:
     // Scratch, reused every step.
     std::vector<int> slotOfSolverBody, unionParent, anchored, degree, firstEdge, edges, queue, reached;
     std::vector<int> savedIterations;
+    std::vector<btTransform> poses;  // per slot: where the gap projection's last good pass left it
 };
 
 }  // namespace eng::phys

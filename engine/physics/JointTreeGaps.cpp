@@ -12,6 +12,7 @@ namespace eng::phys {
 
 namespace {
 constexpr double kClosed = 1e-4;  // metres (or radians) of gap left as closed
+constexpr double kShortestShare = 0.2;  // of a Newton move, tried before giving up on a step
 
 double Component(const btVector3& linear, const btVector3& angular, int axis) { return axis < 3 ? linear[axis] : angular[axis - 3]; }
 }  // namespace
@@ -98,26 +99,41 @@ void JointTree::HingeCompliance(Joint& j) const {
     }
 }
 
+// The gaps of every hinge of a group at the poses now; the largest.
+double JointTree::MeasureGaps(const Group& g) {
+    double worst = 0;
+    for (int i = g.firstJoint; i < g.endJoint; ++i) {
+        Joint& j = joints[static_cast<size_t>(i)];
+        if (j.constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE) {
+            worst = std::max(worst, HingeRows(j));
+        } else {
+            std::fill(j.error, j.error + j.rows, 0.0);  // holds its pose as it is
+        }
+    }
+    return worst;
+}
+
 void JointTree::Project(int passes) {
     for (const Group& g : groups) {
-        double last = SIMD_INFINITY;
+        double last = SIMD_INFINITY, share = 1;
         for (int pass = 0; pass < passes; ++pass) {
             // The bodies have turned since the step's rows were set up: the rows and masses at
             // their poses now, factored again every pass (a whipped chain does not close on a
             // factorisation kept from the first).
-            double worst = 0;
-            for (int i = g.firstJoint; i < g.endJoint; ++i) {
-                Joint& j = joints[static_cast<size_t>(i)];
-                if (j.constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE) {
-                    worst = std::max(worst, HingeRows(j));
-                } else {
-                    std::fill(j.error, j.error + j.rows, 0.0);  // holds its pose as it is
-                }
+            double worst = MeasureGaps(g);
+            if (worst < kClosed) break;
+            if (worst > last) {
+                // The last move overshot: far off, the rows at the poses it started from no
+                // longer point the whole way. Back to those poses and a shorter move; after a
+                // few, the next step's rows take what is left.
+                RestorePoses(g);
+                if (share < kShortestShare) break;
+                share *= 0.5;
+                worst = MeasureGaps(g);
+            } else {
+                SavePoses(g);
+                last = worst;
             }
-            // Closed, or no longer closing (far off, a pass can overshoot): the next step's
-            // rows take what is left.
-            if (worst < kClosed || worst > last) break;
-            last = worst;
             for (int s = g.firstBody; s < g.endBody; ++s) FillInverseMass(slots[static_cast<size_t>(s)]);
             for (int i = g.firstJoint; i < g.endJoint; ++i) {
                 Joint& j = joints[static_cast<size_t>(i)];
@@ -137,8 +153,9 @@ void JointTree::Project(int passes) {
                 const Node& n = nodes[static_cast<size_t>(b.node)];
                 btVector3 move(0, 0, 0), turn(0, 0, 0);
                 for (int q = 0; q < b.dim; ++q) {
-                    if (b.axis[q] < 3) move[b.axis[q]] = static_cast<btScalar>(n.x[q]);
-                    else turn[b.axis[q] - 3] = static_cast<btScalar>(n.x[q]);
+                    const btScalar x = static_cast<btScalar>(share * n.x[q]);
+                    if (b.axis[q] < 3) move[b.axis[q]] = x;
+                    else turn[b.axis[q] - 3] = x;
                 }
                 btTransform t = b.body->getCenterOfMassTransform();
                 t.getOrigin() += move;
@@ -149,6 +166,15 @@ void JointTree::Project(int passes) {
         }
     }
     Clear();
+}
+
+void JointTree::SavePoses(const Group& g) {
+    if (poses.size() < slots.size()) poses.resize(slots.size());
+    for (int s = g.firstBody; s < g.endBody; ++s) poses[static_cast<size_t>(s)] = slots[static_cast<size_t>(s)].body->getCenterOfMassTransform();
+}
+
+void JointTree::RestorePoses(const Group& g) {
+    for (int s = g.firstBody; s < g.endBody; ++s) slots[static_cast<size_t>(s)].body->setCenterOfMassTransform(poses[static_cast<size_t>(s)]);
 }
 
 }  // namespace eng::phys

@@ -102,6 +102,10 @@ TEST(JointTree, LoadedChainKeepsItsAnchorsTogetherAtOneStep) {
     const float exact = LoadedChainGap(true, 4), passes = LoadedChainGap(false, 40);
     EXPECT_LT(exact, 0.01f) << "the chain comes apart";
     EXPECT_LT(exact, passes * 0.5f) << "the exact joints hold no closer than the row pass";
+    // Whirled this hard a bar turns a radian or more in a step, so the gap after the move is
+    // tenths of a metre; closing it may overshoot, but the chain must never come apart (it
+    // once did, by a metre and more, at some pass counts).
+    for (int n : {6, 8, 20, 30}) EXPECT_LT(LoadedChainGap(true, n), 0.1f) << n << " passes";
 }
 
 TEST(JointTree, JointedPairRestsOnTheFloor) {
