@@ -7,8 +7,8 @@
 // built-in player; `--one TUCK RELEASE` runs one case of the sweep; `--step`, `--scale`,
 // `--iter`, `--substeps`, `--inner` and `--crouch` change the step, time scale, solver passes, Bullet steps
 // per fixed step, substeps inside each Bullet step and how long the first press is held; `--exact 1`
-// (or 0) solves the joints exactly through the joint tree (or by the passes) whatever the level says; `--settle 1`
-// ends those passes once the tree has settled with no other row to solve; `--assets DIR` reads what DIR holds before the game's own assets.
+// (or 0) solves the joints exactly through the joint tree (or by the passes) whatever the level says; `--settle 0`
+// keeps every one of those passes (by default they end once the tree has settled with no other row to solve); `--assets DIR` reads what DIR holds before the game's own assets.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -69,7 +69,7 @@ public:
     void SetExactJoints(bool on);
     bool ExactJoints() const;
     // With exact joints: a step's passes end once the joint tree has settled and no row is left to
-    // the passes (no contact, friction or joint outside the tree). Off by default.
+    // the passes (no contact, friction or joint outside the tree). On by default.
     void SetSettleEarly(bool on);
     bool SettleEarly() const;
     int SolverIterations() const { return solverIterations; }

@@ -40,8 +40,9 @@ public:
     int projectionPasses = 8;
     // With exact joints, the passes end early once nothing is left for them: no row outside the
     // tree this step (no contact, friction or joint the tree did not take) and the tree's last
-    // solve settled. In the air every further pass would solve a solved system again.
-    bool settleEarly = false;
+    // solve settled. In the air every further pass would solve a solved system again (what the
+    // player meets comes out the same either way; a ragdoll in the air then costs one pass).
+    bool settleEarly = true;
     // The world calls this once the bodies have moved.
     void AfterIntegration() {
         if (!tree.Empty()) tree.Project(projectionPasses);
