@@ -1,8 +1,13 @@
-// Bullet's world with one change for substepped solves: a body the solver stepped in substeps
-// is moved to where the substeps left it (continuous collision still sweeping that motion),
-// then keeps the velocity it ended with. Internal to the physics module.
+// Bullet's world with two changes. For substepped solves: a body the solver stepped in
+// substeps is moved to where the substeps left it (continuous collision still sweeping that
+// motion), then keeps the velocity it ended with. For continuous collision: a body's sweep is
+// left out of a step when nothing it could hit lies anywhere near its path (Bullet would walk
+// the broadphase for every fast body, twice a step, to find what a box test rules out), which
+// changes no result: a sweep that finds nothing moves nothing. Internal to the physics module.
 #pragma once
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 #include "engine/physics/RowSolver.h"
 
@@ -10,14 +15,34 @@ namespace eng::phys {
 
 class SubstepWorld : public btDiscreteDynamicsWorld {
 public:
-    SubstepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, RowSolver* solver, btCollisionConfiguration* config)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), rows(*solver) {}
+    SubstepWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, RowSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), rows(*solver), tree(*broadphase) {}
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
 
 private:
+    // Turns off, until RestoreSweeps, the sweep of every fast body with nothing to hit on its
+    // way over timeStep at the velocities it has now.
+    void HoldBackIdleSweeps(btScalar timeStep);
+    void RestoreSweeps();
+    bool AnythingToHit(btRigidBody& body, const btDbvtVolume& path);
+
     RowSolver& rows;
+    btDbvtBroadphase& tree;
+    struct Held {
+        btRigidBody* body;
+        btScalar threshold;
+    };
+    struct Sweep {
+        btRigidBody* body;
+        btDbvtVolume path;
+    };
+    // Reused: the step allocates nothing.
+    std::vector<Held> held;
+    std::vector<Sweep> sweeping;
+    std::vector<const btDbvtNode*> nearby;
 };
 
 }  // namespace eng::phys
