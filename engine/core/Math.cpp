@@ -11,7 +11,8 @@ Color Color::Lerp(const Color& x, const Color& y, float t) {
 }
 
 Color Color::FromHSV(float h, float s, float v, float a) {
-    h = h - std::floor(h);
+    // A hue that is not a number has no sector (and would make the sector's index undefined).
+    h = std::isfinite(h) ? h - std::floor(h) : 0.0f;
     float i = std::floor(h * 6.0f);
     float f = h * 6.0f - i;
     float p = v * (1 - s), q = v * (1 - f * s), t = v * (1 - (1 - f) * s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,8 @@ std::optional<HSVA> HSVA::FromJson(std::string_view text) {
         if (it == j.end()) continue;
         if (!it->is_number()) return std::nullopt;
         const double d = it->get<double>();
-        if (!std::isfinite(d)) return std::nullopt;
+        // A number past a float's range would come out infinite.
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
         *member = static_cast<float>(d);
     }
     return out;

@@ -71,7 +71,8 @@ TEST(HSVA, ReadsHexAndSavedTextStrictly) {
     EXPECT_EQ(partial->h, 0);
     EXPECT_EQ(partial->s, 0.5f);
     EXPECT_EQ(partial->a, 0) << "members missing from the text stay 0";
-    for (const char* bad : {"", "not json", "[1,2]", R"({"h":"x"})", "{\"h\":", "null"}) EXPECT_FALSE(HSVA::FromJson(bad)) << bad;
+    for (const char* bad : {"", "not json", "[1,2]", R"({"h":"x"})", "{\"h\":", "null", R"({"h":2.1e70})", R"({"v":-1e39})"})
+        EXPECT_FALSE(HSVA::FromJson(bad)) << bad;
 }
 
 struct Panel {
