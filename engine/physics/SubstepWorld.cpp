@@ -86,6 +86,12 @@ void SubstepWorld::RestoreSweeps() {
     held.clear();
 }
 
+void SubstepWorld::MoveBodies(btScalar timeStep) {
+    HoldBackIdleSweeps(timeStep);
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    RestoreSweeps();
+}
+
 void SubstepWorld::createPredictiveContacts(btScalar timeStep) {
     HoldBackIdleSweeps(timeStep);
     btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
@@ -95,9 +101,7 @@ void SubstepWorld::createPredictiveContacts(btScalar timeStep) {
 void SubstepWorld::integrateTransforms(btScalar timeStep) {
     auto& motions = rows.Motions();
     if (motions.empty()) {
-        HoldBackIdleSweeps(timeStep);
-        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
-        RestoreSweeps();
+        MoveBodies(timeStep);
         rows.AfterIntegration();
         return;
     }
@@ -109,9 +113,7 @@ void SubstepWorld::integrateTransforms(btScalar timeStep) {
         m.linear = linear;
         m.angular = angular;
     }
-    HoldBackIdleSweeps(timeStep);
-    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
-    RestoreSweeps();
+    MoveBodies(timeStep);
     for (const RowSolver::Motion& m : motions) {
         m.body->setLinearVelocity(m.linear);
         m.body->setAngularVelocity(m.angular);

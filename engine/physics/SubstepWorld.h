@@ -27,6 +27,8 @@ private:
     // way over timeStep at the velocities it has now.
     void HoldBackIdleSweeps(btScalar timeStep);
     void RestoreSweeps();
+    // Bullet's integration, with the idle sweeps held back.
+    void MoveBodies(btScalar timeStep);
     bool AnythingToHit(btRigidBody& body, const btDbvtVolume& path);
 
     RowSolver& rows;
