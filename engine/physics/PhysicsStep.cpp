@@ -35,6 +35,21 @@ bool SeePose(const Transform& t, Vec3& seenPosition, Quat& seenRotation, uint64_
     return true;
 }
 
+// Refreshes a collision object's broadphase box after it moved, unless the move left the box as
+// it was (a coin spinning about its own axis): Bullet would take the object out of the
+// broadphase's resting set and look for its pairs again every step, for no change.
+void RefreshBox(btCollisionWorld& world, btCollisionObject& o) {
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (proxy) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        // As Bullet widens it, for contacts about to form.
+        const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        if (lo - reach == proxy->m_aabbMin && hi + reach == proxy->m_aabbMax) return;
+    }
+    world.updateSingleAabb(&o);
+}
+
 btVector3 Factor(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
     return btVector3(HasAny(c, x) ? 0 : 1, HasAny(c, y) ? 0 : 1, HasAny(c, z) ? 0 : 1);
 }
@@ -170,7 +185,7 @@ void PhysicsWorld::PushMovedTransforms() {
         }
         if (SeePose(c->transform(), s.seenPosition, s.seenRotation, s.seenStamp)) {
             s.object->setWorldTransform(ToBt(s.seenPosition, s.seenRotation) * s.shapeOffset);
-            bt->world.updateSingleAabb(s.object.get());
+            RefreshBox(bt->world, *s.object);
         }
     }
 }
