@@ -1,6 +1,6 @@
 // Solver settings a level asks of the physics: the ragdoll's muscles need more solver passes
-// than a world of crates (or the push-off goes soft) and a few substeps (or its fast limbs
-// drift off their joints).
+// than a world of crates (or the push-off goes soft), and its joints either solved exactly or a
+// few substeps (or its fast limbs drift off their joints).
 #pragma once
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -180,7 +180,7 @@ def main():
                         # which after the player's push comes at touchdown, too late to spin.
                         "pushPose": "data/poses/racerPushPose.json", "pullPose": "data/poses/pullPose.json",
                         # A foot landing is taken as the player's held tuck takes one.
-                        "landingCrouch": "data/poses/landingCrouch.json", "landingPushMultiplier": 1.6, "landingDrag": 20,
+                        "landingCrouch": "data/poses/landingCrouch.json", "landingPushMultiplier": 1.1, "landingDrag": 20,
                         "usesCharacterRotationAssist": True, "isAI": True,
                         "Skins": ["#racer.skin", "#racerSkin1", "#racerSkin2"], "FreezeObject": "#ice"}],
         "children": racer_skins(ragdoll) + [
