@@ -92,6 +92,17 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
+Quat Transform::SetPositionAndRotation(const Vec3& p, const Quat& q, const Quat& parentRotation) {
+    if (!parent) {
+        SetPositionAndRotation(p, q);
+        return localRotation;
+    }
+    localPosition = parent->transform.InverseTransformPoint(p);
+    localRotation = glm::normalize(glm::inverse(parentRotation) * q);
+    Touch();
+    return parentRotation * localRotation;
+}
+
 Vec3 Transform::GetLossyScale() const {
     if (!parent) return localScale;
     return parent->transform.GetLossyScale() * localScale;

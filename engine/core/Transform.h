@@ -59,6 +59,10 @@ public:
     void SetEulerAngles(const Vec3& deg) { SetRotation(EulerToQuat(deg)); }
     Vec3 GetLossyScale() const;
     void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    // The same for a caller that holds the parent's world rotation as the parent's GetRotation()
+    // gives it (one that has just written the parent): the result is the same to the bit, without
+    // walking the chain for it. Returns the world rotation as GetRotation() now reads it.
+    Quat SetPositionAndRotation(const Vec3& p, const Quat& q, const Quat& parentRotation);
 
     Vec3 Forward() const { return GetRotation() * kForward; }
     Vec3 Up() const { return GetRotation() * kUp; }

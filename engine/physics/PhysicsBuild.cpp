@@ -245,6 +245,9 @@ void PhysicsWorld::SortBodies() {
         int d = 0;
         for (GameObject* o = rb->gameObject->transform.Parent(); o; o = o->transform.Parent()) ++d;
         rb->State().depth = d;
+        GameObject* up = rb->gameObject->transform.Parent();
+        Rigidbody* above = up ? up->GetComponent<Rigidbody>() : nullptr;
+        rb->State().parentBody = above && above->State().registered && above->State().physics == this ? above : nullptr;
     }
     bodiesByDepth = bodies;
     std::stable_sort(bodiesByDepth.begin(), bodiesByDepth.end(),

@@ -56,6 +56,7 @@ struct RigidbodyState {
     btTransform comLocalInv = btTransform::getIdentity();
     btVector3 unitInertia{0, 0, 0};  // principal inertia for a mass of 1
     int depth = 0;
+    Rigidbody* parentBody = nullptr;  // the body on the object's parent, if any (as last sorted)
     int layer = -1;
     // Settings last applied to Bullet.
     float mass = -1, drag = -1, angularDrag = -1, dampingStep = -1;

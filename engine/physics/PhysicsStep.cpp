@@ -199,10 +199,14 @@ void PhysicsWorld::PullBodyTransforms() {
         if (!moved) continue;
         btTransform pose = s.body->getCenterOfMassTransform() * s.comLocalInv;
         Transform& t = rb->transform();
-        t.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()));
-        // Parents are written first, so what reads back now is final.
+        // Parents are written first, so what reads back now is final. A ragdoll's limb hangs
+        // under the body just written: its rotation as read back stands for the parent's.
+        GameObject* up = t.Parent();
+        const Rigidbody* above = s.parentBody;
+        const bool aboveSeen = above && up == above->gameObject && !up->transform.ChangedSince(above->State().seenStamp);
+        const Quat parentRotation = !up ? Quat(1, 0, 0, 0) : aboveSeen ? above->State().seenRotation : up->transform.GetRotation();
+        s.seenRotation = t.SetPositionAndRotation(ToVec3(pose.getOrigin()), ToQuat(pose.getRotation()), parentRotation);
         s.seenPosition = t.GetPosition();
-        s.seenRotation = t.GetRotation();
         s.seenStamp = Transform::StampNow();
         if (!rb->isKinematic) bt->world.updateSingleAabb(s.body.get());  // queries see the new pose
         for (Collider* c : s.triggers)

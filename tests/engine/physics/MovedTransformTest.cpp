@@ -1,5 +1,6 @@
 // The physics takes a collider or body whose transform nobody wrote as where it was, so every
 // way of moving an object, or any object above it, must reach the physics before the next step.
+#include <cmath>
 #include <functional>
 
 #include "PhysicsFixture.h"
@@ -111,6 +112,36 @@ TEST(TransformStamp, AnyWriteAboveAnObjectIsSeenAndNothingElse) {
     a->transform.SetLocalPosition(p);
     EXPECT_TRUE(c->transform.ChangedSince(seen)) << "a write of the same value still counts as a write";
     EXPECT_FALSE(other->transform.ChangedSince(Transform::StampNow()));
+}
+
+// A ragdoll's parts are bodies under bodies, each written back under a parent written just
+// before it. Every object must then say where its body is, also after the object above them all
+// was moved between steps (a portal) and under a part that is held still.
+TEST_F(PhysicsTest, BodiesUnderBodiesReadBackWhereTheirBodiesAre) {
+    GameObject* root = Object("Root", Vec3(0, 0, 0));
+    root->transform.SetLocalScale(Vec3(1.25f));
+    root->transform.SetRotation(EulerToQuat(Vec3(0, 30, 10)));
+    GameObject* a = Box("A", Vec3(0, 3, 0), Vec3(0.3f, 0.6f, 0.3f), 2, root);
+    GameObject* b = Box("B", Vec3(0.1f, 2.2f, 0.1f), Vec3(0.2f, 0.6f, 0.2f), 1, a);
+    GameObject* c = Box("C", Vec3(0.2f, 1.4f, 0.3f), Vec3(0.2f, 0.6f, 0.2f), 1, b);
+    GameObject* parts[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) parts[i]->GetComponent<Rigidbody>()->SetAngularVelocity(Vec3(1.0f + i, -2.0f * i, 3));
+    auto expectRead = [&](const char* when) {
+        for (GameObject* o : parts) {
+            const Rigidbody& rb = *o->GetComponent<Rigidbody>();
+            EXPECT_LT(glm::length(o->transform.GetPosition() - rb.GetPosition()), 1e-4f) << o->name << " " << when;
+            EXPECT_GT(std::fabs(glm::dot(o->transform.GetRotation(), rb.GetRotation())), 1 - 1e-6f) << o->name << " " << when;
+        }
+    };
+    Steps(5);
+    expectRead("tumbling");
+    root->transform.SetPosition(Vec3(4, 1, -2));
+    root->transform.Rotate(Vec3(0, 1, 0), 40, Space::World);
+    Steps(1);
+    expectRead("after the object above them moved");
+    a->GetComponent<Rigidbody>()->isKinematic = true;
+    Steps(5);
+    expectRead("under the top part held");
 }
 
 }  // namespace
