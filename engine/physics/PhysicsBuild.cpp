@@ -237,7 +237,46 @@ void PhysicsWorld::Prepare() {
     }
     std::sort(objs.begin(), objs.end());
     objs.erase(std::unique(objs.begin(), objs.end()), objs.end());
+    MarkIgnoredGroups();
     if (bodiesChanged) SortBodies();
+}
+
+// Objects whose ignored pairs join every one of them to every other (a ragdoll told to ignore
+// itself) carry one mark, so that the broadphase filter turns their pairs away at once: a
+// ragdoll's limbs overlap their neighbours' boxes whenever one moves, and looking each pair up
+// cost more than the rest of the filter.
+void PhysicsWorld::MarkIgnoredGroups() {
+    const auto& objs = bt->ignoredObjects;
+    std::vector<uint64_t> keys;
+    keys.reserve(objs.size() * 2);
+    for (const auto& [a, b] : objs) {
+        keys.push_back(a);
+        keys.push_back(b);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    auto indexOf = [&](uint64_t k) { return static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), k) - keys.begin()); };
+    std::vector<size_t> up(keys.size());
+    for (size_t i = 0; i < up.size(); ++i) up[i] = i;
+    auto root = [&](size_t i) {
+        while (up[i] != i) i = up[i] = up[up[i]];
+        return i;
+    };
+    for (const auto& [a, b] : objs) up[root(indexOf(a))] = root(indexOf(b));
+    std::vector<size_t> members(keys.size(), 0), pairs(keys.size(), 0);
+    for (size_t i = 0; i < keys.size(); ++i) ++members[root(i)];
+    for (const auto& [a, b] : objs) ++pairs[root(indexOf(a))];  // the list holds each pair once
+    auto markOf = [&](const btCollisionObject* o) {
+        const uint64_t k = OwnerKey(o);
+        const size_t i = indexOf(k);
+        if (i == keys.size() || keys[i] != k) return 0;
+        const size_t r = root(i), n = members[r];
+        return pairs[r] == n * (n - 1) / 2 ? static_cast<int>(r) + 1 : 0;
+    };
+    for (Rigidbody* rb : bodies)
+        if (btRigidBody* b = rb->State().body.get()) b->setUserIndex2(markOf(b));
+    for (Collider* c : colliders)
+        if (btCollisionObject* o = c->State().object.get()) o->setUserIndex2(markOf(o));
 }
 
 void PhysicsWorld::SortBodies() {

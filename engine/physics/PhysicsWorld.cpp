@@ -40,6 +40,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (o0->getUserIndex2() > 0 && o0->getUserIndex2() == o1->getUserIndex2()) return false;  // one ignoring group
     if (o0->isStaticObject() && o1->isStaticObject()) return false;
     if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject() && o0->hasContactResponse() && o1->hasContactResponse())
         return false;

@@ -143,6 +143,7 @@ private:
     btCollisionObject* ObjectOf(Collider& c);
     bool ShapeChanged(Collider& c);
     void SortBodies();
+    void MarkIgnoredGroups();
     void ApplySolverIterations();
 
     Engine& engine;

@@ -111,4 +111,25 @@ TEST_F(Contacts, IgnoredColliderPairsDoNotTouch) {
     EXPECT_LT(upper->transform.GetPosition().y, -1);
 }
 
+// A group told to ignore itself (as a ragdoll is) passes through itself; letting one pair touch
+// again must hold that pair apart while the rest still pass.
+TEST_F(Contacts, AGroupThatIgnoresItselfPassesThroughUntilOnePairIsLetBack) {
+    GameObject* stack = Object("Stack", Vec3(0));
+    GameObject* floor = Box("Floor", Vec3(0, 0, 0), Vec3(2, 0.2f, 2), 0, stack);
+    GameObject* middle = Box("Middle", Vec3(0, 0.5f, 0), Vec3(0.4f), 1, stack);
+    GameObject* top = Box("Top", Vec3(0, 1.2f, 0), Vec3(0.2f), 1, stack);
+    physics.IgnoreCollisionsWithin(*stack);
+    Steps(StepsFor(0.4));
+    EXPECT_LT(middle->transform.GetPosition().y, 0.0f) << "the middle box passes the floor";
+    for (auto [box, y] : {std::pair{middle, 0.5f}, std::pair{top, 1.2f}}) {
+        auto* rb = box->GetComponent<Rigidbody>();
+        rb->SetPosition(Vec3(0, y, 0));
+        rb->SetVelocity(Vec3(0));
+    }
+    physics.IgnoreCollision(*floor->GetComponent<Collider>(), *middle->GetComponent<Collider>(), false);
+    Steps(StepsFor(1.5));
+    EXPECT_NEAR(middle->transform.GetPosition().y, 0.3f, 0.03f) << "the middle box rests on the floor";
+    EXPECT_LT(top->transform.GetPosition().y, -1.0f) << "the top box still passes both";
+}
+
 }  // namespace
