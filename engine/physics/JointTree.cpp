@@ -71,16 +71,19 @@ int JointTree::SlotOf(btAlignedObjectArray<btSolverBody>& bodies, int solverId, 
     if (known >= 0) return known;
     btRigidBody* rb = bodies[solverId].m_originalBody;
     if (!rb || !(rb->getInvMass() > 0)) return -1;
-    Body b{};
+    Body& b = slots.emplace_back();
     b.inverted = false;
     b.body = rb;
     b.solverId = solverId;
-    if (!FillInverseMass(b)) return -1;
-    known = static_cast<int>(slots.size()) - firstBody;
+    b.node = -1;
+    if (!FillInverseMass(b)) {
+        slots.pop_back();
+        return -1;
+    }
+    known = static_cast<int>(slots.size()) - 1 - firstBody;
     btSolverBody& sb = bodies[solverId];
     for (int q = 0; q < b.dim; ++q) b.delta[q] = b.axis[q] < 3 ? &sb.m_deltaLinearVelocity[b.axis[q]] : &sb.m_deltaAngularVelocity[b.axis[q] - 3];
     plannedBodies = &bodies[0];
-    slots.push_back(b);
     return known;
 }
 
@@ -128,6 +131,12 @@ bool JointTree::TakeRows(Joint& j, btConstraintArray& rows, int begin, int end) 
         j.held[k] = 0;
         ++j.rows;
     }
+    // Four rows are measured at once: the lanes past the last row read as nothing.
+    for (int k = j.rows; k < kLanes; ++k) {
+        j.compliance[k] = j.target[k] = 0;
+        j.applied[k] = 0;
+        for (auto& e : j.direction) e[k] = 0;
+    }
     return j.rows > 0;
 }
 
@@ -149,6 +158,7 @@ bool JointTree::Build(btAlignedObjectArray<btSolverBody>& bodies, btConstraintAr
             Joint& j = joints.back();
             j.constraint = constraint;
             j.rows = 0;
+            j.heldRows = 0;
             j.a = SlotOf(bodies, c.m_solverBodyIdA, g.firstBody);
             j.b = SlotOf(bodies, c.m_solverBodyIdB, g.firstBody);
             if (j.a >= 0) j.a += g.firstBody;

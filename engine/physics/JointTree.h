@@ -55,6 +55,7 @@ public:
 
 private:
     struct Body {
+        Body() {}  // made every step: each field is written before it is read
         btRigidBody* body;
         int solverId;
         int dim;
@@ -66,6 +67,7 @@ private:
         int node;
     };
     struct Joint {
+        Joint() {}  // made every step: Build writes what it reads, and zeroes the lanes past the rows
         btTypedConstraint* constraint;
         int a, b;  // body slots, -1 for a body that does not move
         int rows;
