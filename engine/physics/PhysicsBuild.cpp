@@ -281,10 +281,10 @@ void PhysicsWorld::MarkIgnoredGroups() {
 
 void PhysicsWorld::SortBodies() {
     for (Rigidbody* rb : bodies) {
-        int d = 0;
-        for (GameObject* o = rb->gameObject->transform.Parent(); o; o = o->transform.Parent()) ++d;
-        rb->State().depth = d;
         GameObject* up = rb->gameObject->transform.Parent();
+        int d = 0;
+        for (GameObject* o = up; o; o = o->transform.Parent()) ++d;
+        rb->State().depth = d;
         Rigidbody* above = up ? up->GetComponent<Rigidbody>() : nullptr;
         rb->State().parentBody = above && above->State().registered && above->State().physics == this ? above : nullptr;
     }
