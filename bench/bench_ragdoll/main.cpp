@@ -8,7 +8,9 @@
 // `--iter`, `--substeps`, `--inner` and `--crouch` change the step, time scale, solver passes, Bullet steps
 // per fixed step, substeps inside each Bullet step and how long the first press is held; `--exact 1`
 // (or 0) solves the joints exactly through the joint tree (or by the passes) whatever the level says; `--settle 0`
-// keeps every one of those passes (by default they end once the tree has settled with no other row to solve); `--assets DIR` reads what DIR holds before the game's own assets.
+// keeps every one of those passes (by default they end once the tree has settled with no other row to solve); `--assets DIR` reads what DIR holds before the game's own assets;
+// `--cost-only` runs the first sweep alone and prints its figures (cost, joint, stayed), for
+// profiling the step.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
     s.registerTypes = somersault::RegisterAllTypes;
     s.installSystems = somersault::InstallSystems;
     double autoplay = 0;
-    bool listRuns = false, human = false;
+    bool listRuns = false, human = false, costOnly = false;
     int raceRounds = 3;  // --race-rounds 0 skips the race's cost
     double oneTuck = -99, oneRelease = -99;  // --one: a single run of the sweep, listed
     for (int i = 1; i < argc; ++i) {
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--runs")) listRuns = true;
         else if (!std::strcmp(argv[i], "--race-rounds") && i + 1 < argc) raceRounds = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--human")) human = true;
+        else if (!std::strcmp(argv[i], "--cost-only")) costOnly = true;
         else if (!std::strcmp(argv[i], "--one") && i + 2 < argc) {
             oneTuck = std::atof(argv[++i]);
             oneRelease = std::atof(argv[++i]);
@@ -180,6 +183,7 @@ int main(int argc, char** argv) {
     const double letGoAfter[] = {0.1, 0.3, 0.5, 0.7, 0.9, 1.1, 1.3, 1.5};
     for (double tuck : tucks)
         for (double release : releases) {
+            if (costOnly) break;
             if (oneTuck > -9 && (tuck != oneTuck || release != oneRelease)) continue;
             JumpTrialSettings t = s;
             t.tuckDelay = tuck;
@@ -204,7 +208,7 @@ int main(int argc, char** argv) {
                     std::printf("  release %.1f after touchdown: jumped %d forward %.2f\n", after, j.jumpedAgain ? 1 : 0, j.jumpForward);
             }
         }
-    AutoplayResult play = RunAutoplay(kComboSeconds, s);
+    AutoplayResult play = costOnly ? AutoplayResult{} : RunAutoplay(kComboSeconds, s);
     std::printf("runs: %d\nfirst_jump_forward_m: %.2f\n", runs, firstForward);
     std::printf("ragdoll_step_us: %.1f\n", steps ? micros / static_cast<double>(steps) : 0.0);
     double gameMedian = Median(gameSamples), bareMedian = Median(bare.samples);
@@ -213,6 +217,7 @@ int main(int argc, char** argv) {
     std::printf("ragdoll_cost_ratio: %.2f\n", bareMedian > 0 ? gameMedian / bareMedian : 0.0);
     std::printf("max_joint_error_cm: %.1f\n", worstJoint * 100);
     std::printf("stayed_upright_rate: %.2f\n", stretchedRuns ? static_cast<double>(stayed) / stretchedRuns : 0.0);
+    if (costOnly) return 0;
     std::printf("held_stand_rate: %.2f\n", held ? static_cast<double>(heldStood) / held : 0.0);
     std::printf("held_cue_rate: %.2f\n", held ? static_cast<double>(heldCue) / held : 0.0);
     std::printf("forward_jump_rate: %.2f\n", fromCrouch ? static_cast<double>(forward) / fromCrouch : 0.0);
