@@ -181,33 +181,34 @@ int main(int argc, char** argv) {
     // from that held crouch, a release at moments spread over those 1.5 s must jump forward.
     int held = 0, heldStood = 0, heldCue = 0, fromCrouch = 0, forward = 0;
     const double letGoAfter[] = {0.1, 0.3, 0.5, 0.7, 0.9, 1.1, 1.3, 1.5};
-    for (double tuck : tucks)
-        for (double release : releases) {
-            if (costOnly) break;
-            if (oneTuck > -9 && (tuck != oneTuck || release != oneRelease)) continue;
-            JumpTrialSettings t = s;
-            t.tuckDelay = tuck;
-            t.releaseBefore = release;
-            t.holdThroughTouchdown = true;
-            t.watchAfterTouchdown = kWatch;
-            JumpTrialResult r = RunJumpTrial(t);
-            ++held;
-            if (r.StayedUpright()) ++heldStood;
-            // The player is told when to let go: the cue shows while the crouch is held.
-            if (r.cueAfter >= 0) ++heldCue;
-            if (listRuns)
-                std::printf("held tuck %.1f release %4.1f: first %s tilt %.0f after %.0f part down %d cue %.2f\n", tuck, release,
-                            r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.partDown ? 1 : 0, r.cueAfter);
-            for (double after : letGoAfter) {
-                t.releaseAfterTouchdown = after;
-                JumpTrialResult j = RunJumpTrial(t);
-                if (!j.landed) continue;
-                ++fromCrouch;
-                if (j.JumpedForward()) ++forward;
+    if (!costOnly) {
+        for (double tuck : tucks)
+            for (double release : releases) {
+                if (oneTuck > -9 && (tuck != oneTuck || release != oneRelease)) continue;
+                JumpTrialSettings t = s;
+                t.tuckDelay = tuck;
+                t.releaseBefore = release;
+                t.holdThroughTouchdown = true;
+                t.watchAfterTouchdown = kWatch;
+                JumpTrialResult r = RunJumpTrial(t);
+                ++held;
+                if (r.StayedUpright()) ++heldStood;
+                // The player is told when to let go: the cue shows while the crouch is held.
+                if (r.cueAfter >= 0) ++heldCue;
                 if (listRuns)
-                    std::printf("  release %.1f after touchdown: jumped %d forward %.2f\n", after, j.jumpedAgain ? 1 : 0, j.jumpForward);
+                    std::printf("held tuck %.1f release %4.1f: first %s tilt %.0f after %.0f part down %d cue %.2f\n", tuck, release,
+                                r.firstTouch.c_str(), r.tiltAtTouch, r.worstTiltAfter, r.partDown ? 1 : 0, r.cueAfter);
+                for (double after : letGoAfter) {
+                    t.releaseAfterTouchdown = after;
+                    JumpTrialResult j = RunJumpTrial(t);
+                    if (!j.landed) continue;
+                    ++fromCrouch;
+                    if (j.JumpedForward()) ++forward;
+                    if (listRuns)
+                        std::printf("  release %.1f after touchdown: jumped %d forward %.2f\n", after, j.jumpedAgain ? 1 : 0, j.jumpForward);
+                }
             }
-        }
+    }
     AutoplayResult play = costOnly ? AutoplayResult{} : RunAutoplay(kComboSeconds, s);
     std::printf("runs: %d\nfirst_jump_forward_m: %.2f\n", runs, firstForward);
     std::printf("ragdoll_step_us: %.1f\n", steps ? micros / static_cast<double>(steps) : 0.0);
