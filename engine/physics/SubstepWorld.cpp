@@ -49,6 +49,7 @@ void SubstepWorld::HoldBackIdleSweeps(btScalar timeStep) {
     held.clear();
     sweeping.clear();
     nearby.clear();
+    sweepsLeft = false;
     if (!getDispatchInfo().m_useContinuous) return;
     // The bodies Bullet will sweep this step (fast enough at the velocities they have now).
     btDbvtVolume all;
@@ -56,7 +57,11 @@ void SubstepWorld::HoldBackIdleSweeps(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         const btScalar threshold = body->getCcdMotionThreshold();
-        if (!threshold || !body->isActive() || body->isStaticOrKinematicObject() || !body->getBroadphaseHandle()) continue;
+        if (!threshold || !body->isActive() || body->isStaticOrKinematicObject()) continue;
+        if (!body->getBroadphaseHandle()) {
+            sweepsLeft = true;  // not for us to judge: Bullet decides
+            continue;
+        }
         const btVector3 to = body->getWorldTransform().getOrigin() + body->getLinearVelocity() * timeStep;
         if ((to - body->getWorldTransform().getOrigin()).length2() <= threshold * threshold) continue;
         const btDbvtVolume path = PathBox(*body, to);
@@ -75,7 +80,10 @@ void SubstepWorld::HoldBackIdleSweeps(btScalar timeStep) {
     Leaves(tree.m_sets[0].m_root, all, keep, nearby);
     Leaves(tree.m_sets[1].m_root, all, keep, nearby);
     for (const Sweep& sw : sweeping) {
-        if (AnythingToHit(*sw.body, sw.path)) continue;
+        if (AnythingToHit(*sw.body, sw.path)) {
+            sweepsLeft = true;
+            continue;
+        }
         held.push_back({sw.body, sw.body->getCcdMotionThreshold()});
         sw.body->setCcdMotionThreshold(0);
     }
@@ -92,9 +100,18 @@ void SubstepWorld::MoveBodies(btScalar timeStep) {
     RestoreSweeps();
 }
 
+void SubstepWorld::CreatePredictiveContacts(btScalar timeStep) {
+    if (sweepsLeft) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
 void SubstepWorld::createPredictiveContacts(btScalar timeStep) {
     HoldBackIdleSweeps(timeStep);
-    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    CreatePredictiveContacts(timeStep);
     RestoreSweeps();
 }
 

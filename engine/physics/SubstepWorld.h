@@ -27,6 +27,9 @@ private:
     // way over timeStep at the velocities it has now.
     void HoldBackIdleSweeps(btScalar timeStep);
     void RestoreSweeps();
+    // Bullet's predictive contacts; with every sweep held back, only what its pass would do
+    // without one: it would predict each body's motion only to find none fast enough.
+    void CreatePredictiveContacts(btScalar timeStep);
     // Bullet's integration, with the idle sweeps held back.
     void MoveBodies(btScalar timeStep);
     bool AnythingToHit(btRigidBody& body, const btDbvtVolume& path);
@@ -45,6 +48,7 @@ private:
     std::vector<Held> held;
     std::vector<Sweep> sweeping;
     std::vector<const btDbvtNode*> nearby;
+    bool sweepsLeft = false;  // after HoldBackIdleSweeps: whether Bullet may still sweep a body
 };
 
 }  // namespace eng::phys
