@@ -11,6 +11,14 @@ namespace eng {
 namespace {
 // One counter per thread: an engine and its objects live on one thread.
 thread_local uint64_t writeClock = 0;
+
+// glm's inverse divides the conjugate by the squared length; for a rotation of length one
+// exactly that division leaves every component as it is, and the hierarchy's walks do it at
+// every level.
+Quat InverseRotation(const Quat& q) {
+    const float lengthSquared = glm::dot(q, q);
+    return lengthSquared == 1 ? glm::conjugate(q) : glm::conjugate(q) / lengthSquared;
+}
 }  // namespace
 
 uint64_t Transform::StampNow() { return writeClock; }
@@ -83,7 +91,7 @@ Quat Transform::GetRotation() const {
 }
 
 void Transform::SetRotation(const Quat& q) {
-    localRotation = glm::normalize(parent ? glm::inverse(parent->transform.GetRotation()) * q : q);
+    localRotation = glm::normalize(parent ? InverseRotation(parent->transform.GetRotation()) * q : q);
     Touch();
 }
 
@@ -98,7 +106,7 @@ Quat Transform::SetPositionAndRotation(const Vec3& p, const Quat& q, const Quat&
         return localRotation;
     }
     localPosition = parent->transform.InverseTransformPoint(p);
-    localRotation = glm::normalize(glm::inverse(parentRotation) * q);
+    localRotation = glm::normalize(InverseRotation(parentRotation) * q);
     Touch();
     return parentRotation * localRotation;
 }
@@ -122,7 +130,8 @@ Vec3 Transform::TransformPoint(const Vec3& p) const {
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     Vec3 inParent = parent ? parent->transform.InverseTransformPoint(p) : p;
-    Vec3 v = glm::inverse(localRotation) * (inParent - localPosition);
+    Vec3 v = InverseRotation(localRotation) * (inParent - localPosition);
+    if (localScale == Vec3(1)) return v;  // what the divisions would leave
     return Vec3(localScale.x ? v.x / localScale.x : v.x, localScale.y ? v.y / localScale.y : v.y,
                 localScale.z ? v.z / localScale.z : v.z);
 }

@@ -85,16 +85,31 @@ inline bool Invert(const double* a, double* out, int n) {
 }
 
 // The substitution's three products, with the block sizes known at compile time for the small
-// blocks a chain has (the same sums in the same order as the general loops).
+// blocks a chain has (the same sums in the same order as the general loops). Each sum starts
+// from its first term, not from zero: adding a zero first only ever changes the sign of a zero
+// result, and it stands in every sum's chain of additions.
+template <int N, typename Term>
+inline double Sum(const Term& term) {
+    if constexpr (N == 0) {
+        return 0;
+    } else {
+        double s = term(0);
+#pragma GCC unroll 6
+        for (int k = 1; k < N; ++k) s += term(k);
+        return s;
+    }
+}
+template <typename Term>
+inline double SumAny(int n, const Term& term) {
+    if (n <= 0) return 0;
+    double s = term(0);
+    for (int k = 1; k < n; ++k) s += term(k);
+    return s;
+}
 template <int R, int C>
 inline void PushUp(const double* l, const double* x, double* y) {  // y -= l x
 #pragma GCC unroll 6
-    for (int r = 0; r < R; ++r) {
-        double s = 0;
-#pragma GCC unroll 6
-        for (int k = 0; k < C; ++k) s += l[r * C + k] * x[k];
-        y[r] -= s;
-    }
+    for (int r = 0; r < R; ++r) y[r] -= Sum<C>([&](int k) { return l[r * C + k] * x[k]; });
 }
 template <int N>
 inline void Scale(const double* dinv, double* x) {  // x = dinv x
@@ -102,45 +117,23 @@ inline void Scale(const double* dinv, double* x) {  // x = dinv x
 #pragma GCC unroll 6
     for (int r = 0; r < N; ++r) y[r] = x[r];
 #pragma GCC unroll 6
-    for (int r = 0; r < N; ++r) {
-        double s = 0;
-#pragma GCC unroll 6
-        for (int k = 0; k < N; ++k) s += dinv[r * N + k] * y[k];
-        x[r] = s;
-    }
+    for (int r = 0; r < N; ++r) x[r] = Sum<N>([&](int k) { return dinv[r * N + k] * y[k]; });
 }
 template <int R, int C>
 inline void PullDown(const double* l, const double* y, double* x) {  // x -= l^T y
 #pragma GCC unroll 6
-    for (int c = 0; c < C; ++c) {
-        double s = 0;
-#pragma GCC unroll 6
-        for (int r = 0; r < R; ++r) s += l[r * C + c] * y[r];
-        x[c] -= s;
-    }
+    for (int c = 0; c < C; ++c) x[c] -= Sum<R>([&](int r) { return l[r * C + c] * y[r]; });
 }
 inline void PushUpAny(int rows, int cols, const double* l, const double* x, double* y) {
-    for (int r = 0; r < rows; ++r) {
-        double s = 0;
-        for (int k = 0; k < cols; ++k) s += l[r * cols + k] * x[k];
-        y[r] -= s;
-    }
+    for (int r = 0; r < rows; ++r) y[r] -= SumAny(cols, [&](int k) { return l[r * cols + k] * x[k]; });
 }
 inline void ScaleAny(int n, const double* dinv, double* x) {
     double y[kDim];
     for (int r = 0; r < n; ++r) y[r] = x[r];
-    for (int r = 0; r < n; ++r) {
-        double s = 0;
-        for (int k = 0; k < n; ++k) s += dinv[r * n + k] * y[k];
-        x[r] = s;
-    }
+    for (int r = 0; r < n; ++r) x[r] = SumAny(n, [&](int k) { return dinv[r * n + k] * y[k]; });
 }
 inline void PullDownAny(int rows, int cols, const double* l, const double* y, double* x) {
-    for (int c = 0; c < cols; ++c) {
-        double s = 0;
-        for (int r = 0; r < rows; ++r) s += l[r * cols + c] * y[r];
-        x[c] -= s;
-    }
+    for (int c = 0; c < cols; ++c) x[c] -= SumAny(rows, [&](int r) { return l[r * cols + c] * y[r]; });
 }
 inline void PushUpBlock(int rows, int cols, const double* l, const double* x, double* y) {
     switch (rows * 8 + cols) {
@@ -199,21 +192,11 @@ void Couple(const double* h, const double* dinv, double* l, double* pd) {
 #pragma GCC unroll 6
     for (int r = 0; r < P; ++r)
 #pragma GCC unroll 6
-        for (int c = 0; c < D; ++c) {
-            double s = 0;
-#pragma GCC unroll 6
-            for (int k = 0; k < D; ++k) s += h[r * D + k] * dinv[k * D + c];
-            l[r * D + c] = s;
-        }
+        for (int c = 0; c < D; ++c) l[r * D + c] = Sum<D>([&](int k) { return h[r * D + k] * dinv[k * D + c]; });
 #pragma GCC unroll 6
     for (int r = 0; r < P; ++r)
 #pragma GCC unroll 6
-        for (int c = 0; c < P; ++c) {
-            double s = 0;
-#pragma GCC unroll 6
-            for (int k = 0; k < D; ++k) s += l[r * D + k] * h[c * D + k];
-            pd[r * P + c] -= s;
-        }
+        for (int c = 0; c < P; ++c) pd[r * P + c] -= Sum<D>([&](int k) { return l[r * D + k] * h[c * D + k]; });
 }
 
 template <template <int, int> class Make, int P, int... D>
