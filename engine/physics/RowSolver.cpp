@@ -71,10 +71,14 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
     auto track = [&residual](btScalar r) { residual = btMax(residual, r * r); };
     btSolverBody* pool = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
 
-    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
+    auto solveJointRow = [&](int j) {
         btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
         if (iteration < c.m_overrideNumSolverIterations) track(Solve<true>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c));
-    }
+    };
+    if (rowPassJointRowsKnown)
+        for (int j : rowPassJointRows) solveJointRow(j);
+    else
+        for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) solveJointRow(j);
     if (iteration >= info.m_numIterations) return residual;
 
     // Constraints that still solve themselves besides their rows: of Bullet's, only the cone

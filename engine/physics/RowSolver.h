@@ -91,6 +91,10 @@ private:
     btScalar SolveWithTree(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                            btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer);
     bool RowsOutsideTree(btTypedConstraint** constraints, int numConstraints) const;
+    // While the tree solves: the joint rows (places in Bullet's order) the row pass still
+    // solves; the rest went to the tree, and the passes need not walk past them.
+    std::vector<int> rowPassJointRows;
+    bool rowPassJointRowsKnown = false;
     // The plain pass on packed rows when every moving body of the group keeps to one plane.
     PlanarRows planar;
     int packedSolves = 0;

@@ -27,12 +27,17 @@ btScalar RowSolver::SolveWithTree(btCollisionObject** bodies, int numBodies, btP
     const int passes = btMax(m_maxOverrideNumSolverIterations, info.m_numIterations);
     // Alone with the tree, a pass after a settled solve finds nothing to change.
     const bool mayEnd = settleEarly && built && !RowsOutsideTree(constraints, numConstraints);
+    rowPassJointRows.clear();
+    for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j)
+        if (m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]].m_overrideNumSolverIterations > 0) rowPassJointRows.push_back(j);
+    rowPassJointRowsKnown = true;
     for (int pass = 0; pass < passes; ++pass) {
         m_leastSquaresResidual = solveSingleIteration(pass, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
         if (!built) continue;
         const bool settled = tree.Solve(m_tmpSolverBodyPool, m_tmpSolverNonContactConstraintPool);
         if (mayEnd && settled) break;
     }
+    rowPassJointRowsKnown = false;
     if (built) tree.Finish(m_tmpSolverNonContactConstraintPool);
     return 0;
 }
