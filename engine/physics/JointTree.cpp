@@ -12,9 +12,6 @@ namespace eng::phys {
 namespace {
 constexpr int kDim = JointTree::kMaxDim;
 using blocks::Invert;
-using blocks::PullDownBlock;
-using blocks::PushUpBlock;
-using blocks::ScaleBlock;
 constexpr int kRounds = 4;  // solves of one pass, as rows reach or leave their caps (the next pass goes on)
 
 // A body's free direction q of a row: its linear part for 0-2, its angular part for 3-5.
@@ -240,7 +237,8 @@ void JointTree::Plan(const Group& g) {
         s.forward = blocks::kForward[pd][dim];
         s.back = p ? blocks::kBack[pd][dim] : nullptr;
         s.l = n.l;
-        s.dinv = n.dinv;
+        s.lT = n.lT;
+        s.dinvT = n.dinvT;
         s.x = n.x;
         s.parentX = p ? p->x : nullptr;
         s.outs = 0;
@@ -370,9 +368,11 @@ bool JointTree::Factor(const Group& g) {
     for (int i = g.endNode - 1; i >= g.firstNode; --i) {
         Node& n = nodes[static_cast<size_t>(i)];
         if (!Invert(n.d, n.dinv, n.dim)) return false;
+        blocks::Transpose(n.dinv, n.dim, n.dim, n.dinvT);
         if (n.parent < 0) continue;
         Node& p = nodes[static_cast<size_t>(n.parent)];
         blocks::kCouple[static_cast<size_t>(p.dim)][static_cast<size_t>(n.dim)](n.h, n.dinv, n.l, p.d);
+        blocks::Transpose(n.l, p.dim, n.dim, n.lT);
     }
     return true;
 }
@@ -381,7 +381,7 @@ bool JointTree::Factor(const Group& g) {
 // With `apply`, each node's solution goes where it belongs as soon as it is whole.
 void JointTree::Substitute(const Group& g, bool apply) {
     const Step* s = steps.data();
-    for (int i = g.endNode - 1; i >= g.firstNode; --i) s[i].forward(s[i].l, s[i].dinv, s[i].x, s[i].parentX);
+    for (int i = g.endNode - 1; i >= g.firstNode; --i) s[i].forward(s[i].lT, s[i].dinvT, s[i].x, s[i].parentX);
     for (int i = g.firstNode; i < g.endNode; ++i) {
         const Step& t = s[i];
         if (t.back) t.back(t.l, t.parentX, t.x);

@@ -100,6 +100,7 @@ private:
         double d[kMaxDim * kMaxDim], dinv[kMaxDim * kMaxDim];
         double h[kMaxDim * kMaxDim];  // the block (parent, this): parent's dim × this dim
         double l[kMaxDim * kMaxDim];  // h × dinv
+        double lT[kMaxDim * kMaxDim], dinvT[kMaxDim * kMaxDim];  // the same, column by column
         double x[kLanes];
     };
     struct Group {
@@ -113,9 +114,9 @@ private:
     };
     // A node's part of a substitution, resolved for the block sizes it has now.
     struct Step {
-        void (*forward)(const double* l, const double* dinv, double* x, double* parent);
+        void (*forward)(const double* lT, const double* dinvT, double* x, double* parent);
         void (*back)(const double* l, const double* parent, double* x);  // null for a root
-        const double *l, *dinv;
+        const double *l, *lT, *dinvT;
         double *x, *parentX;
         // Where the solution goes once solved: a joint's free rows take it off their impulses
         // (sign -1), a body's directions add it to their velocity changes (+1).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <emmintrin.h>
 #include <utility>
 
 namespace eng::phys::blocks {
@@ -85,9 +86,11 @@ inline bool Invert(const double* a, double* out, int n) {
 }
 
 // The substitution's three products, with the block sizes known at compile time for the small
-// blocks a chain has (the same sums in the same order as the general loops). Each sum starts
-// from its first term, not from zero: adding a zero first only ever changes the sign of a zero
-// result, and it stands in every sum's chain of additions.
+// blocks a chain has. Each sum starts from its first term, not from zero: adding a zero first
+// only ever changes the sign of a zero result, and it stands in every sum's chain of additions.
+// Two outputs' sums go side by side in the two lanes of one register, each lane the very sum
+// the plain loop makes; for that the forward products read their blocks column by column
+// (`lT[k * R + r]` is l's row r, column k), the backward one reads l as it is.
 template <int N, typename Term>
 inline double Sum(const Term& term) {
     if constexpr (N == 0) {
@@ -99,89 +102,61 @@ inline double Sum(const Term& term) {
         return s;
     }
 }
-template <typename Term>
-inline double SumAny(int n, const Term& term) {
-    if (n <= 0) return 0;
-    double s = term(0);
-    for (int k = 1; k < n; ++k) s += term(k);
-    return s;
+// out[i] = sum over k of m[k * stride + i] v[k], for i = 0 to W - 1, sums of K terms.
+template <int W, int K>
+inline void Sums(const double* m, int stride, const double* v, double* out) {
+    int i = 0;
+    if constexpr (K > 0) {
+#pragma GCC unroll 3
+        for (; i + 1 < W; i += 2) {
+            __m128d s = _mm_mul_pd(_mm_loadu_pd(m + i), _mm_set1_pd(v[0]));
+#pragma GCC unroll 6
+            for (int k = 1; k < K; ++k) s = _mm_add_pd(s, _mm_mul_pd(_mm_loadu_pd(m + k * stride + i), _mm_set1_pd(v[k])));
+            _mm_storeu_pd(out + i, s);
+        }
+    }
+    for (; i < W; ++i) out[i] = Sum<K>([&](int k) { return m[k * stride + i] * v[k]; });
 }
 template <int R, int C>
-inline void PushUp(const double* l, const double* x, double* y) {  // y -= l x
+inline void PushUp(const double* lT, const double* x, double* y) {  // y -= l x
+    double s[kDim];
+    Sums<R, C>(lT, R, x, s);
 #pragma GCC unroll 6
-    for (int r = 0; r < R; ++r) y[r] -= Sum<C>([&](int k) { return l[r * C + k] * x[k]; });
+    for (int r = 0; r < R; ++r) y[r] -= s[r];
 }
 template <int N>
-inline void Scale(const double* dinv, double* x) {  // x = dinv x
+inline void Scale(const double* dinvT, double* x) {  // x = dinv x
     double y[kDim];
 #pragma GCC unroll 6
     for (int r = 0; r < N; ++r) y[r] = x[r];
-#pragma GCC unroll 6
-    for (int r = 0; r < N; ++r) x[r] = Sum<N>([&](int k) { return dinv[r * N + k] * y[k]; });
+    Sums<N, N>(dinvT, N, y, x);
 }
 template <int R, int C>
 inline void PullDown(const double* l, const double* y, double* x) {  // x -= l^T y
+    double s[kDim];
+    Sums<C, R>(l, C, y, s);
 #pragma GCC unroll 6
-    for (int c = 0; c < C; ++c) x[c] -= Sum<R>([&](int r) { return l[r * C + c] * y[r]; });
+    for (int c = 0; c < C; ++c) x[c] -= s[c];
 }
-inline void PushUpAny(int rows, int cols, const double* l, const double* x, double* y) {
-    for (int r = 0; r < rows; ++r) y[r] -= SumAny(cols, [&](int k) { return l[r * cols + k] * x[k]; });
-}
-inline void ScaleAny(int n, const double* dinv, double* x) {
-    double y[kDim];
-    for (int r = 0; r < n; ++r) y[r] = x[r];
-    for (int r = 0; r < n; ++r) x[r] = SumAny(n, [&](int k) { return dinv[r * n + k] * y[k]; });
-}
-inline void PullDownAny(int rows, int cols, const double* l, const double* y, double* x) {
-    for (int c = 0; c < cols; ++c) x[c] -= SumAny(rows, [&](int r) { return l[r * cols + c] * y[r]; });
-}
-inline void PushUpBlock(int rows, int cols, const double* l, const double* x, double* y) {
-    switch (rows * 8 + cols) {
-        case 3 * 8 + 3: PushUp<3, 3>(l, x, y); return;
-        case 3 * 8 + 2: PushUp<3, 2>(l, x, y); return;
-        case 2 * 8 + 3: PushUp<2, 3>(l, x, y); return;
-        case 3 * 8 + 1: PushUp<3, 1>(l, x, y); return;
-        case 1 * 8 + 3: PushUp<1, 3>(l, x, y); return;
-        case 3 * 8 + 4: PushUp<3, 4>(l, x, y); return;
-        case 4 * 8 + 3: PushUp<4, 3>(l, x, y); return;
-        default: PushUpAny(rows, cols, l, x, y);
-    }
-}
-inline void PullDownBlock(int rows, int cols, const double* l, const double* y, double* x) {
-    switch (rows * 8 + cols) {
-        case 3 * 8 + 3: PullDown<3, 3>(l, y, x); return;
-        case 3 * 8 + 2: PullDown<3, 2>(l, y, x); return;
-        case 2 * 8 + 3: PullDown<2, 3>(l, y, x); return;
-        case 3 * 8 + 1: PullDown<3, 1>(l, y, x); return;
-        case 1 * 8 + 3: PullDown<1, 3>(l, y, x); return;
-        case 3 * 8 + 4: PullDown<3, 4>(l, y, x); return;
-        case 4 * 8 + 3: PullDown<4, 3>(l, y, x); return;
-        default: PullDownAny(rows, cols, l, y, x);
-    }
-}
-inline void ScaleBlock(int n, const double* dinv, double* x) {
-    switch (n) {
-        case 1: Scale<1>(dinv, x); return;
-        case 2: Scale<2>(dinv, x); return;
-        case 3: Scale<3>(dinv, x); return;
-        case 4: Scale<4>(dinv, x); return;
-        default: ScaleAny(n, dinv, x);
-    }
+// A block written row by row, column by column: out[c * rows + r] = a[r * cols + c].
+inline void Transpose(const double* a, int rows, int cols, double* out) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) out[c * rows + r] = a[r * cols + c];
 }
 
 // One node's part of a substitution, its block sizes fixed: the child's dims D, its parent's P
 // (0 for a root). Down the tree, leaves first: what the node hands its parent (y -= l x), then
 // its own pivot (x = dinv x); back up, parents first: what the parent's solution takes from it
 // (x -= l^T y). A table of them by sizes, so a pass over the nodes does no size tests.
-using ForwardStep = void (*)(const double* l, const double* dinv, double* x, double* parent);
+using ForwardStep = void (*)(const double* lT, const double* dinvT, double* x, double* parent);
 using BackStep = void (*)(const double* l, const double* parent, double* x);
 // The factorisation's coupling, the same way: l = h dinv, and the parent's pivot less l h^T.
 using CoupleStep = void (*)(const double* h, const double* dinv, double* l, double* parentPivot);
 
 template <int P, int D>
-void Forward(const double* l, const double* dinv, double* x, double* parent) {
-    if constexpr (P > 0) PushUp<P, D>(l, x, parent);
-    Scale<D>(dinv, x);
+void Forward(const double* lT, const double* dinvT, double* x, double* parent) {
+    if constexpr (P > 0) PushUp<P, D>(lT, x, parent);
+    Scale<D>(dinvT, x);
 }
 template <int P, int D>
 void Back(const double* l, const double* parent, double* x) {
