@@ -337,10 +337,10 @@ void JointTree::Order(const Group& g) {
 bool JointTree::Factor(const Group& g) {
     for (int i = g.firstNode; i < g.endNode; ++i) {
         Node& n = nodes[static_cast<size_t>(i)];
-        std::fill(n.d, n.d + n.dim * n.dim, 0.0);
         if (n.joint) {
             const Joint& j = joints[static_cast<size_t>(n.ref)];
-            for (int k = 0; k < j.rows; ++k) n.d[k * n.dim + k] = j.held[k] ? -1 : -j.compliance[k];
+            for (int r = 0; r < n.dim; ++r)
+                for (int k = 0; k < n.dim; ++k) n.d[r * n.dim + k] = r != k ? 0 : j.held[k] ? -1 : -j.compliance[k];
         } else {
             Body& b = slots[static_cast<size_t>(n.ref)];
             // The inverse mass stands between refactorisations of one step's solves.
@@ -485,7 +485,7 @@ bool JointTree::Solve(btAlignedObjectArray<btSolverBody>& bodyPool, btConstraint
         for (int i = g.firstNode; i < g.endNode; ++i) {
             Node& n = nodeAt[i];
             if (!n.joint) {
-                std::fill(n.x, n.x + n.dim, 0.0);
+                for (double& x : n.x) x = 0;  // a fixed length: a few stores, not a call
                 continue;
             }
             Residuals(joints[static_cast<size_t>(n.ref)], bodies, n.x);
