@@ -37,7 +37,16 @@ btTypedConstraint::btConstraintInfo2 LeanHinge::Scratch::Info(btScalar fps, btSc
 }
 
 void LeanHinge::getInfo1(btConstraintInfo1* info) {
-    btHingeConstraint::getInfo1(info);
+    if (getLowerLimit() > getUpperLimit() && !getSolveLimit()) {
+        // Bullet's count, without its limit test: with the limits off the test finds no limit
+        // and would only measure the hinge angle, which the rows of a hinge with its limits off
+        // never read (the motor's factor is one at any angle). Bullet's obsolete solver, which
+        // would count no rows, is never chosen for these hinges.
+        info->m_numConstraintRows = getEnableAngularMotor() ? 6 : 5;
+        info->nub = 6 - info->m_numConstraintRows;
+    } else {
+        btHingeConstraint::getInfo1(info);
+    }
     int full = info->m_numConstraintRows;
     if (full <= 0 || full > kMaxRows) {
         rows = 0;

@@ -124,6 +124,14 @@ TEST_F(Hinges, LimitsStopTheTurn) {
     }
     EXPECT_GT(highest, 12);
     EXPECT_LT(highest, 17);
+    // Turned off while held at its limit, the limit lets go at once: nothing of it lingers.
+    h->useLimits = false;
+    for (int i = 0; i < 30; ++i) {
+        rb->SetAngularVelocity(Vec3(8, 0, 0));
+        Steps(1);
+        highest = std::max(highest, h->angle());
+    }
+    EXPECT_GT(highest, 40);
 }
 
 TEST_F(PhysicsTest, AngularDriveSpinsAFreeBodyAtItsTargetRate) {
