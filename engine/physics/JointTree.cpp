@@ -381,10 +381,18 @@ bool JointTree::Factor(const Group& g) {
 // With `apply`, each node's solution goes where it belongs as soon as it is whole.
 void JointTree::Substitute(const Group& g, bool apply) {
     const Step* s = steps.data();
-    for (int i = g.endNode - 1; i >= g.firstNode; --i) s[i].forward(s[i].lT, s[i].dinvT, s[i].x, s[i].parentX);
+    // A planar chain's blocks are all 3 × 3: those inline, the rest through the table.
+    constexpr auto kForward33 = &blocks::Forward<3, 3>;
+    constexpr auto kBack33 = &blocks::Back<3, 3>;
+    for (int i = g.endNode - 1; i >= g.firstNode; --i) {
+        const Step& t = s[i];
+        if (t.forward == kForward33) blocks::Forward<3, 3>(t.lT, t.dinvT, t.x, t.parentX);
+        else t.forward(t.lT, t.dinvT, t.x, t.parentX);
+    }
     for (int i = g.firstNode; i < g.endNode; ++i) {
         const Step& t = s[i];
-        if (t.back) t.back(t.l, t.parentX, t.x);
+        if (t.back == kBack33) blocks::Back<3, 3>(t.l, t.parentX, t.x);
+        else if (t.back) t.back(t.l, t.parentX, t.x);
         if (!apply) continue;
         // An impulse less x is the impulse plus -x: the same single-precision sum.
         for (int q = 0; q < t.outs; ++q) *t.out[q] += static_cast<btScalar>(t.sign * t.x[t.index[q]]);
