@@ -52,6 +52,10 @@ inline __attribute__((always_inline)) float Solve(btSolverBody& a, btSolverBody&
 }
 }  // namespace
 
+// Constraints that still solve themselves besides their rows: of Bullet's, only the cone
+// twist (the base class does nothing); ours all solve through rows.
+bool SolvesItself(const btTypedConstraint& c) { return c.getConstraintType() == CONETWIST_CONSTRAINT_TYPE && c.isEnabled(); }
+
 float SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return Solve<true>(a, b, c); }
 float SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return Solve<false>(a, b, c); }
 
@@ -75,20 +79,22 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
         btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
         if (iteration < c.m_overrideNumSolverIterations) track(Solve<true>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c));
     };
-    if (rowPassJointRowsKnown)
-        for (int j : rowPassJointRows) solveJointRow(j);
+    if (passLists.known)
+        for (int j : passLists.jointRows) solveJointRow(j);
     else
         for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) solveJointRow(j);
     if (iteration >= info.m_numIterations) return residual;
 
-    // Constraints that still solve themselves besides their rows: of Bullet's, only the cone
-    // twist (the base class does nothing); ours all solve through rows.
-    for (int j = 0; j < numConstraints; ++j) {
-        if (constraints[j]->getConstraintType() != CONETWIST_CONSTRAINT_TYPE || !constraints[j]->isEnabled()) continue;
-        int a = getOrInitSolverBody(constraints[j]->getRigidBodyA(), info.m_timeStep);
-        int b = getOrInitSolverBody(constraints[j]->getRigidBodyB(), info.m_timeStep);
-        constraints[j]->solveConstraintObsolete(m_tmpSolverBodyPool[a], m_tmpSolverBodyPool[b], info.m_timeStep);
-    }
+    auto solveItself = [&](btTypedConstraint& c) {
+        int a = getOrInitSolverBody(c.getRigidBodyA(), info.m_timeStep);
+        int b = getOrInitSolverBody(c.getRigidBodyB(), info.m_timeStep);
+        c.solveConstraintObsolete(m_tmpSolverBodyPool[a], m_tmpSolverBodyPool[b], info.m_timeStep);
+    };
+    if (passLists.known)
+        for (btTypedConstraint* c : passLists.selfSolving) solveItself(*c);
+    else
+        for (int j = 0; j < numConstraints; ++j)
+            if (SolvesItself(*constraints[j])) solveItself(*constraints[j]);
     pool = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
     const int contacts = m_tmpSolverContactConstraintPool.size();
     for (int j = 0; j < contacts; ++j) {

@@ -18,6 +18,7 @@ namespace eng::phys {
 
 float SolveRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);     // joints, friction
 float SolveRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);  // contacts
+bool SolvesItself(const btTypedConstraint& c);  // besides its rows, each pass
 
 class RowSolver : public btSequentialImpulseConstraintSolver {
 public:
@@ -91,10 +92,14 @@ private:
     btScalar SolveWithTree(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                            btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer);
     bool RowsOutsideTree(btTypedConstraint** constraints, int numConstraints) const;
-    // While the tree solves: the joint rows (places in Bullet's order) the row pass still
-    // solves; the rest went to the tree, and the passes need not walk past them.
-    std::vector<int> rowPassJointRows;
-    bool rowPassJointRowsKnown = false;
+    // While the tree solves, what each row pass has to visit, found once for all its passes:
+    // the joint rows (places in Bullet's order) it still solves, the rest having gone to the
+    // tree, and the constraints that solve themselves.
+    struct PassLists {
+        std::vector<int> jointRows;
+        std::vector<btTypedConstraint*> selfSolving;
+        bool known = false;
+    } passLists;
     // The plain pass on packed rows when every moving body of the group keeps to one plane.
     PlanarRows planar;
     int packedSolves = 0;

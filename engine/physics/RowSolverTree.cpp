@@ -15,7 +15,7 @@ bool RowSolver::RowsOutsideTree(btTypedConstraint** constraints, int numConstrai
         return true;
     if (!tree.LeftNothing()) return true;
     for (int j = 0; j < numConstraints; ++j)
-        if (constraints[j]->getConstraintType() == CONETWIST_CONSTRAINT_TYPE && constraints[j]->isEnabled()) return true;
+        if (SolvesItself(*constraints[j])) return true;
     return false;
 }
 
@@ -27,17 +27,20 @@ btScalar RowSolver::SolveWithTree(btCollisionObject** bodies, int numBodies, btP
     const int passes = btMax(m_maxOverrideNumSolverIterations, info.m_numIterations);
     // Alone with the tree, a pass after a settled solve finds nothing to change.
     const bool mayEnd = settleEarly && built && !RowsOutsideTree(constraints, numConstraints);
-    rowPassJointRows.clear();
+    passLists.jointRows.clear();
     for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j)
-        if (m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]].m_overrideNumSolverIterations > 0) rowPassJointRows.push_back(j);
-    rowPassJointRowsKnown = true;
+        if (m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]].m_overrideNumSolverIterations > 0) passLists.jointRows.push_back(j);
+    passLists.selfSolving.clear();
+    for (int j = 0; j < numConstraints; ++j)
+        if (SolvesItself(*constraints[j])) passLists.selfSolving.push_back(constraints[j]);
+    passLists.known = true;
     for (int pass = 0; pass < passes; ++pass) {
         m_leastSquaresResidual = solveSingleIteration(pass, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
         if (!built) continue;
         const bool settled = tree.Solve(m_tmpSolverBodyPool, m_tmpSolverNonContactConstraintPool);
         if (mayEnd && settled) break;
     }
-    rowPassJointRowsKnown = false;
+    passLists.known = false;
     if (built) tree.Finish(m_tmpSolverNonContactConstraintPool);
     return 0;
 }
