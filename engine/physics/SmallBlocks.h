@@ -1,7 +1,6 @@
 // The small dense blocks the joint tree factors and substitutes with: inverses, and the three
-// products of a substitution with their sizes known at compile time for the blocks a planar
-// chain has (the same sums in the same order as the general loops). Internal to the physics
-// module.
+// products of a substitution and the factorisation's coupling with their sizes known at compile
+// time, in tables by size. Internal to the physics module.
 #pragma once
 #include <algorithm>
 #include <array>
