@@ -150,14 +150,20 @@ int main(int argc, char** argv) {
     double micros = 0;
     long steps = 0;
     float worstJoint = 0, firstForward = 0;
+    // One case of the sweep, watched after touchdown; false when `--one` picks another.
+    auto sweepCase = [&](double tuck, double release, JumpTrialSettings& t) {
+        if (oneTuck > -9 && (tuck != oneTuck || release != oneRelease)) return false;
+        t = s;
+        t.tuckDelay = tuck;
+        t.releaseBefore = release;
+        t.watchAfterTouchdown = kWatch;
+        return true;
+    };
     for (double tuck : tucks)
         for (double release : releases) {
-            if (oneTuck > -9 && (tuck != oneTuck || release != oneRelease)) continue;
-            JumpTrialSettings t = s;
-            t.tuckDelay = tuck;
-            t.releaseBefore = release;
+            JumpTrialSettings t;
+            if (!sweepCase(tuck, release, t)) continue;
             t.companion = &bare;
-            t.watchAfterTouchdown = kWatch;
             JumpTrialResult r = RunJumpTrial(t);
             ++runs;
             if (r.Upright()) ++upright;
@@ -184,12 +190,9 @@ int main(int argc, char** argv) {
     if (!costOnly) {
         for (double tuck : tucks)
             for (double release : releases) {
-                if (oneTuck > -9 && (tuck != oneTuck || release != oneRelease)) continue;
-                JumpTrialSettings t = s;
-                t.tuckDelay = tuck;
-                t.releaseBefore = release;
+                JumpTrialSettings t;
+                if (!sweepCase(tuck, release, t)) continue;
                 t.holdThroughTouchdown = true;
-                t.watchAfterTouchdown = kWatch;
                 JumpTrialResult r = RunJumpTrial(t);
                 ++held;
                 if (r.StayedUpright()) ++heldStood;
